@@ -1,0 +1,53 @@
+// CPosLogFile: the per-process diagnostic log, a memory-mapped ring of text.
+//
+// The file "Brivane(<executable name>).Log" in the "TEMP" directory holds a
+// text area and, in its last 4 bytes, the little-endian offset of the NUL
+// that ends the newest text. Each Write appends a time-stamped header line
+// and an optional hex dump. When the file cannot be opened or mapped the log
+// is off for the object's life and every Write returns at once.
+#ifndef BRIVANE_LOG_POSLOGFILE_H
+#define BRIVANE_LOG_POSLOGFILE_H
+
+#include <brivane/CString.h>
+#include <brivane/WinTypes.h>
+
+#include "platform/MappedFile.h"
+#include "platform/Mutex.h"
+
+class CPosLogFile {
+ public:
+  // Opens or creates the log file and maps `viewSize` bytes of it. A NULL
+  // `fileName` means the default name; a given one is joined to "TEMP" in
+  // its place. Never throws and never reports a failure.
+  CPosLogFile(DWORD viewSize, const char* fileName);
+  virtual ~CPosLogFile();
+  CPosLogFile(const CPosLogFile&) = delete;
+  CPosLogFile& operator=(const CPosLogFile&) = delete;
+
+  // Appends one entry: the header line for `sourceFile` (reduced to its last
+  // path component), `line` and `message`, then a hex dump of `length` bytes
+  // at `data`. NULL texts are written as empty text. Thread-safe; never
+  // throws.
+  void Write(const char* sourceFile, int line, const char* message, const void* data = nullptr,
+             DWORD length = 0);
+
+  // True while the log is usable.
+  bool IsOpen() const { return m_pView != nullptr; }
+  // The full path composed by the constructor ("" when TEMP was unusable).
+  const CString& GetPath() const { return m_strPath; }
+
+ private:
+  void Append(const char* piece, size_t length);
+
+  brivane::platform::MappedFile m_file;
+  BYTE* m_pView = nullptr;
+  DWORD m_dwViewSize;
+  CString m_strPath;
+  brivane::platform::Mutex m_lock;
+};
+
+// The library's one log, constructed after the shared heap and destroyed
+// before it.
+extern CPosLogFile g_PosLog;
+
+#endif  // BRIVANE_LOG_POSLOGFILE_H

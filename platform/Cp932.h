@@ -1,0 +1,39 @@
+// Code page 932 (Shift_JIS as Windows defines it) text rules.
+//
+// Lead bytes are 0x81-0x9F and 0xE0-0xFC; a lead byte followed by NUL counts
+// as a single byte. Only single-byte ASCII letters fold case.
+#ifndef BRIVANE_PLATFORM_CP932_H
+#define BRIVANE_PLATFORM_CP932_H
+
+#include <brivane/CString.h>
+
+#include <cstddef>
+#include <string>
+
+namespace brivane {
+namespace platform {
+
+inline bool IsLeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+inline unsigned char FoldAscii(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// Case-insensitive comparison of whole NUL-terminated strings (_mbsicmp).
+int MbsICmp(const char* a, const char* b);
+// The same over at most `count` bytes (_mbsnbicmp).
+int MbsNbICmp(const char* a, const char* b, size_t count);
+// Case-insensitive comparison with ASCII folding only (_stricmp).
+int StrICmp(const char* a, const char* b);
+// Appends the folded form of `length` bytes to `out`: two strings are equal
+// under MbsICmp exactly when their folded forms are equal byte for byte.
+void AppendFolded(const char* text, size_t length, std::string& out);
+// Converts NUL-terminated UTF-16 to code page 932; false when it cannot.
+bool Utf16ToCp932(const unsigned short* text, std::string& out);
+
+}  // namespace platform
+}  // namespace brivane
+
+#endif  // BRIVANE_PLATFORM_CP932_H

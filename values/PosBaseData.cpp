@@ -1,0 +1,3 @@
+#include <brivane/PosBaseData.h>
+
+CPosBaseData::~CPosBaseData() = default;
