@@ -37,7 +37,17 @@ class CPosLogFile {
   const CString& GetPath() const { return m_strPath; }
 
  private:
+  // The write offset kept in the last 4 bytes of the view, little-endian.
+  DWORD LoadOffset() const;
+  void StoreOffset(DWORD offset);
+  // Makes room for a piece of `*length` bytes and its NUL: cuts `*length` to
+  // what the text area holds, stores the new write offset and returns where
+  // the piece goes.
+  char* Reserve(size_t* length);
+  // Appends `length` bytes at `piece` and a NUL.
   void Append(const char* piece, size_t length);
+  void AppendHeader(const char* sourceFile, int line, const char* message);
+  void AppendDump(const BYTE* data, DWORD length);
 
   brivane::platform::MappedFile m_file;
   BYTE* m_pView = nullptr;

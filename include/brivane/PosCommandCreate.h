@@ -1,0 +1,25 @@
+// The factory: commands from protocol text or from a class type, and their
+// release.
+#ifndef BRIVANE_POSCOMMANDCREATE_H
+#define BRIVANE_POSCOMMANDCREATE_H
+
+#include <brivane/ClassType.h>
+#include <brivane/Export.h>
+#include <brivane/PosCommandBase.h>
+
+// Finds the next complete command in the NUL-terminated `text` from byte
+// `offset` on (0 <= offset <= strlen(text)), creates it and fills it. On
+// success `offset` moves to the byte after the closing tag; on failure the
+// result is NULL and `offset` is unchanged. The caller owns the command and
+// gives it back with PosCommandDelete. Does not throw except std::bad_alloc.
+BRIVANE_API CPosCommandBase* PosCommandCreate(const char* text, int& offset);
+
+// A new empty command of class `type`, or NULL for an unknown type or when
+// the shared heap is exhausted. Logs nothing.
+BRIVANE_API CPosCommandBase* PosCommandCreate(tagClassType type);
+
+// Destroys a command made by PosCommandCreate or a GetCreateCommand and gives
+// its memory back. NULL is ignored.
+BRIVANE_API void PosCommandDelete(CPosCommandBase* command);
+
+#endif  // BRIVANE_POSCOMMANDCREATE_H

@@ -1,0 +1,76 @@
+// Reads the diagnostic log file that this test process writes, to check the
+// entries an operation leaves. The test binary must run with TEMP pointing at
+// a directory of its own (CTest sets it).
+#ifndef BRIVANE_TESTS_LOGFILEREADER_H
+#define BRIVANE_TESTS_LOGFILEREADER_H
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace brivane_test {
+
+inline std::string ExecutableName() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (n <= 0) return std::string();
+  path[n] = '\0';
+  std::string full(path);
+  return full.substr(full.rfind('/') + 1);
+}
+
+inline std::string LogPath() {
+  const char* temp = std::getenv("TEMP");
+  return std::string(temp ? temp : "") + "/Brivane(" + ExecutableName() + ").Log";
+}
+
+inline std::string ReadLogBytes() {
+  std::ifstream in(LogPath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The write offset stored in the last 4 bytes of the file's 64 KiB view.
+inline uint32_t LogOffset(const std::string& bytes) {
+  if (bytes.size() < 65536) return 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 65532;
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Captures what the log gains between construction and Text(); the caller
+// keeps the entries small enough not to wrap the ring.
+class LogCapture {
+ public:
+  LogCapture() : m_start(LogOffset(ReadLogBytes())) {}
+  std::string Text() const {
+    std::string bytes = ReadLogBytes();
+    uint32_t end = LogOffset(bytes);
+    if (end < m_start) return "<wrapped>";
+    return bytes.substr(m_start, end - m_start);
+  }
+
+ private:
+  uint32_t m_start;
+};
+
+// Removes the time stamp ("dd hh:mm:ss.mmm") that starts every header line.
+inline std::string WithoutTimes(const std::string& text) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find("\r\n", pos);
+    std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol + 2 - pos);
+    if (!line.empty() && line[0] != '\t' && line.size() > 15) line = line.substr(15);
+    out += line;
+    if (eol == std::string::npos) break;
+    pos = eol + 2;
+  }
+  return out;
+}
+
+}  // namespace brivane_test
+
+#endif  // BRIVANE_TESTS_LOGFILEREADER_H
