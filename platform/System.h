@@ -1,0 +1,42 @@
+// What the diagnostic log needs from the operating system: the environment,
+// the executable's own path, path joining and splitting, and the local time.
+//
+// None of these allocate or throw; texts go into caller buffers, and a result
+// that does not fit is a failure, never a cut or an overrun.
+#ifndef BRIVANE_PLATFORM_SYSTEM_H
+#define BRIVANE_PLATFORM_SYSTEM_H
+
+#include <brivane/WinTypes.h>
+
+#include <cstddef>
+
+namespace brivane {
+namespace platform {
+
+// Copies the value of the environment variable `name` and its NUL into
+// `buffer` of `size` bytes. Returns true when the variable is set and its
+// value fits; otherwise false, and `buffer` holds "" when `size` > 0.
+bool GetEnvironment(const char* name, char* buffer, size_t size);
+
+// Copies the full path of the running executable and its NUL into `buffer`
+// of `size` bytes. Returns false (and "" when `size` > 0) when the path is
+// unknown or does not fit.
+bool GetExecutablePath(char* buffer, size_t size);
+
+// Writes `directory` and `name` joined by one path separator into `buffer` of
+// `size` bytes: no separator is doubled at the join, and an empty directory
+// gives `name` alone. Returns false (and "" when `size` > 0) when either text
+// is NULL or the result does not fit.
+bool JoinPath(const char* directory, const char* name, char* buffer, size_t size);
+
+// The last component of `path`: a pointer into `path` just after its last
+// separator, or `path` itself when it has none; "" for NULL.
+const char* LastPathComponent(const char* path);
+
+// The current local time, to the millisecond.
+SYSTEMTIME LocalTimeNow();
+
+}  // namespace platform
+}  // namespace brivane
+
+#endif  // BRIVANE_PLATFORM_SYSTEM_H

@@ -1,0 +1,107 @@
+// Helpers for the log tests: a private "TEMP" directory and byte-level access
+// to log files.
+#ifndef BRIVANE_TESTS_LOG_LOGTESTSUPPORT_H
+#define BRIVANE_TESTS_LOG_LOGTESTSUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+
+namespace logtest {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kViewSize = 65536;
+constexpr uint32_t kTextSize = kViewSize - 4;
+// "dd hh:mm:ss.mmm" opens every header line.
+constexpr size_t kTimestampLength = 15;
+
+inline std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string LittleEndian(uint32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// The write offset of a log file image whose view is `viewSize` bytes.
+inline uint32_t StoredOffset(const std::string& image, uint32_t viewSize = kViewSize) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = (value << 8) | static_cast<unsigned char>(image.at(viewSize - 4 + i));
+  }
+  return value;
+}
+
+// A log file image: the text area filled with `fill`, then `offset`.
+inline std::string LogImage(uint32_t offset, char fill, uint32_t viewSize = kViewSize) {
+  return std::string(viewSize - 4, fill) + LittleEndian(offset);
+}
+
+// The NUL-terminated text that starts at `start`.
+inline std::string TextAt(const std::string& image, size_t start) {
+  return std::string(image.c_str() + start);
+}
+
+// Checks that `line` opens with a time stamp and returns the rest of it.
+inline std::string AfterTimestamp(const std::string& line) {
+  static const std::regex stamp(R"(^\d\d \d\d:\d\d:\d\d\.\d\d\d)");
+  EXPECT_TRUE(std::regex_search(line, stamp)) << "no time stamp: " << line;
+  return line.size() >= kTimestampLength ? line.substr(kTimestampLength) : std::string();
+}
+
+// The length of the header that Write("s", 1, message) produces.
+inline size_t HeaderLength(size_t messageLength) {
+  return kTimestampLength + std::string("[s][   1] ").size() + messageLength + 2;
+}
+
+// A directory of the test's own, named by "TEMP" while the object lives; the
+// old value of "TEMP" comes back afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "brivane-log-XXXXXX").string();
+    const char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    m_path = pattern;
+    if (const char* old = std::getenv("TEMP")) m_oldTemp = old;
+    ::setenv("TEMP", m_path.c_str(), 1);
+  }
+  ~TempDir() {
+    if (m_oldTemp) {
+      ::setenv("TEMP", m_oldTemp->c_str(), 1);
+    } else {
+      ::unsetenv("TEMP");
+    }
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const fs::path& Path() const { return m_path; }
+  fs::path File(const std::string& name) const { return m_path / name; }
+
+ private:
+  fs::path m_path;
+  std::optional<std::string> m_oldTemp;
+};
+
+}  // namespace logtest
+
+#endif  // BRIVANE_TESTS_LOG_LOGTESTSUPPORT_H
