@@ -1,0 +1,195 @@
+#include <brivane/PosDateTime.h>
+#include <brivane/PosExceptions.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+SYSTEMTIME Record(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+  SYSTEMTIME t = {year, month, 3, day, hour, minute, second, 456};
+  return t;
+}
+
+bool SameRecord(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+const SYSTEMTIME kZero = {0, 0, 0, 0, 0, 0, 0, 0};
+
+TEST(PosDateData, AcceptsValidDates) {
+  const struct {
+    const char* text;
+    WORD month, day, year;
+    const char* form;
+  } cases[] = {
+      {"12/31/3000", 12, 31, 3000, "12/31/3000"},
+      {"01/01/1601", 1, 1, 1601, "01/01/1601"},
+      {"02/30/2009", 2, 30, 2009, "02/30/2009"},  // days are not checked per month
+      {" 1/02/2009", 1, 2, 2009, "01/02/2009"},   // written from the value, not the text
+      {"1x/05/2009", 1, 5, 2009, "01/05/2009"},   // characters after a number are ignored
+      {"+1/+2/2009", 1, 2, 2009, "01/02/2009"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CPosDateData d(c.text);
+    EXPECT_FALSE(d.IsEmpty());
+    const SYSTEMTIME t = d;
+    EXPECT_EQ(c.month, t.wMonth);
+    EXPECT_EQ(c.day, t.wDay);
+    EXPECT_EQ(c.year, t.wYear);
+    EXPECT_STREQ(c.form, CString(d));
+    EXPECT_STREQ("", d.GetSaveData());  // conversion keeps no save data
+  }
+}
+
+TEST(PosDateData, RejectsInvalidDatesWithTheRange) {
+  const char* const texts[] = {
+      "12/31/3001", "12/31/1600", "00/10/2009", "13/10/2009", "10/00/2009", "10/32/2009",
+      "01-02-2009", "01/02-2009", "1/2/2009",   "1/02/2009",  "01/02/20090", "-1/02/2009",
+      "01/02/-001", "2147483648", "9999999999", "ab/cd/efgh", " ",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    CPosDateData d(Record(2009, 3, 7, 9, 5, 0));
+    try {
+      d = text;
+      ADD_FAILURE() << "no exception";
+    } catch (const CTypeChangeException& e) {
+      EXPECT_STREQ(text, e.m_strData);
+      EXPECT_STREQ("CPosDateData", e.m_strType);
+      EXPECT_STREQ("", e.m_strKey);
+      EXPECT_STREQ("01/01/1601", e.m_strMin);
+      EXPECT_STREQ("12/31/3000", e.m_strMax);
+    }
+    EXPECT_TRUE(d.IsEmpty());
+    EXPECT_STREQ("", CString(d));
+    // A failed conversion leaves no partial value in the record.
+    EXPECT_TRUE(SameRecord(Record(2009, 3, 7, 9, 5, 0), d));
+  }
+}
+
+TEST(PosTimeData, AcceptsValidTimes) {
+  const struct {
+    const char* text;
+    WORD hour, minute, second;
+    const char* form;
+  } cases[] = {
+      {"23:59:59", 23, 59, 59, "23:59:59"},
+      {"00:00:00", 0, 0, 0, "00:00:00"},
+      {" 9:05:00", 9, 5, 0, "09:05:00"},
+      {"9x:05:00", 9, 5, 0, "09:05:00"},
+      {"ab:cd:ef", 0, 0, 0, "00:00:00"},  // a text without numbers reads as zeros
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CPosTimeData t(c.text);
+    EXPECT_FALSE(t.IsEmpty());
+    const SYSTEMTIME r = t;
+    EXPECT_EQ(c.hour, r.wHour);
+    EXPECT_EQ(c.minute, r.wMinute);
+    EXPECT_EQ(c.second, r.wSecond);
+    EXPECT_STREQ(c.form, CString(t));
+    EXPECT_STREQ("", t.GetSaveData());
+  }
+}
+
+TEST(PosTimeData, RejectsInvalidTimesWithoutRange) {
+  const char* const texts[] = {"24:00:00", "12:60:00", "12:00:60", "12.00.00", "9:05:00",
+                               "-1:00:00", "12:00:000", "99999999", " "};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    CPosTimeData t(Record(2009, 3, 7, 9, 5, 0));
+    try {
+      t = text;
+      ADD_FAILURE() << "no exception";
+    } catch (const CTypeChangeException& e) {
+      EXPECT_STREQ(text, e.m_strData);
+      EXPECT_STREQ("CPosTimeData", e.m_strType);
+      EXPECT_STREQ("", e.m_strKey);
+      EXPECT_STREQ("", e.m_strMin);
+      EXPECT_STREQ("", e.m_strMax);
+    }
+    EXPECT_TRUE(t.IsEmpty());
+    EXPECT_TRUE(SameRecord(Record(2009, 3, 7, 9, 5, 0), t));
+  }
+}
+
+TEST(PosDateTime, EmptyTextZeroesRecordWithoutThrowing) {
+  CPosDateData d(Record(2009, 3, 7, 9, 5, 0));
+  d.SetSaveData("kept");
+  EXPECT_TRUE(SameRecord(kZero, d = ""));
+  EXPECT_TRUE(d.IsEmpty());
+  EXPECT_STREQ("", CString(d));
+  EXPECT_STREQ("", d.GetSaveData());
+  EXPECT_TRUE(SameRecord(kZero, d));
+
+  CPosTimeData t(Record(2009, 3, 7, 9, 5, 0));
+  EXPECT_TRUE(SameRecord(kZero, t = ""));
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_STREQ("", CString(t));
+
+  EXPECT_TRUE(CPosDateData(static_cast<const char*>(nullptr)).IsEmpty());
+  EXPECT_TRUE(CPosTimeData(static_cast<const char*>(nullptr)).IsEmpty());
+}
+
+TEST(PosDateTime, TextSetsOnlyItsOwnFields) {
+  CPosDateData d(Record(1999, 1, 1, 9, 5, 7));
+  d = "03/07/2009";
+  EXPECT_TRUE(SameRecord(Record(2009, 3, 7, 9, 5, 7), d));
+
+  CPosTimeData t(Record(2009, 3, 7, 1, 2, 3));
+  t = "23:45:06";
+  EXPECT_TRUE(SameRecord(Record(2009, 3, 7, 23, 45, 6), t));
+
+  // A fresh object starts from an all-zero record.
+  const SYSTEMTIME fresh = {2009, 3, 0, 7, 0, 0, 0, 0};
+  EXPECT_TRUE(SameRecord(fresh, CPosDateData("03/07/2009")));
+}
+
+TEST(PosDateTime, RecordsAreNotChecked) {
+  CPosDateData d;
+  EXPECT_TRUE(SameRecord(Record(99, 13, 40, 0, 0, 0), d = Record(99, 13, 40, 0, 0, 0)));
+  EXPECT_FALSE(d.IsEmpty());
+  EXPECT_STREQ("13/40/0099", CString(d));
+
+  CPosTimeData t(Record(2009, 1, 1, 25, 61, 99));
+  EXPECT_FALSE(t.IsEmpty());
+  EXPECT_STREQ("25:61:99", CString(t));
+}
+
+TEST(PosDateTime, SaveDataIsVisibleOnlyWhileSet) {
+  CPosDateData d("03/07/2009");
+  d.SetSaveData("as sent");
+  EXPECT_STREQ("as sent", d.GetSaveData());
+  EXPECT_STREQ("03/07/2009", CString(d));  // the text form ignores save data
+
+  CPosDateData copy(d);
+  EXPECT_STREQ("as sent", copy.GetSaveData());
+  EXPECT_TRUE(SameRecord(d, copy));
+
+  d.Empty();
+  EXPECT_STREQ("", d.GetSaveData());
+  EXPECT_STREQ("", CString(d));
+  copy = d;
+  EXPECT_TRUE(copy.IsEmpty());
+
+  CPosTimeData t;
+  t.SetSaveData("as sent");
+  EXPECT_STREQ("", t.GetSaveData());  // still empty
+  t = Record(2009, 3, 7, 9, 5, 0);
+  EXPECT_STREQ("as sent", t.GetSaveData());
+  EXPECT_STREQ("09:05:00", CString(t));
+}
+
+TEST(PosDateTime, DefaultIsEmptyWithZeroRecord) {
+  EXPECT_TRUE(CPosDateData().IsEmpty());
+  EXPECT_STREQ("", CString(CPosDateData()));
+  EXPECT_TRUE(SameRecord(kZero, CPosDateData()));
+  EXPECT_TRUE(CPosTimeData().IsEmpty());
+  EXPECT_STREQ("", CString(CPosTimeData()));
+  EXPECT_TRUE(SameRecord(kZero, CPosTimeData()));
+}
+
+}  // namespace
