@@ -4,22 +4,19 @@
 #include <climits>
 #include <cstring>
 #include <new>
-#include <string>
-#include <unordered_map>
+#include <vector>
 
+#include "framework/KeyHash.h"
 #include "framework/SourceFile.h"
 #include "platform/Cp932.h"
 
 namespace {
 
 // Past this many pairs a hash index replaces the linear search.
-const int kIndexThreshold = 16;
-
-std::string FoldedKey(const char* key) {
-  std::string folded;
-  brivane::platform::AppendFolded(key, std::strlen(key), folded);
-  return folded;
-}
+const size_t kIndexThreshold = 16;
+// Segments read ahead of storing, so that their index slots can be fetched
+// into the cache together.
+const int kBatch = 16;
 
 // The bytes that reading trims around keys and values: 0x01-0x10 and space.
 bool IsTrimByte(unsigned char c) { return (c >= 0x01 && c <= 0x10) || c == 0x20; }
@@ -48,21 +45,77 @@ int ReadAtoi(const char* text) {
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+const uint64_t kNoHash = 0;  // placeholder while the store has no index
+
 }  // namespace
 
+struct CParamStringArray::Segment {
+  const char* key;
+  const char* value;
+};
+
+// Open addressing over pair positions. A slot holds the low 32 bits of the
+// key's hash (to place it and to skip most unequal keys without touching
+// the pair) and the position plus one; 0 is an empty slot.
 class CParamStringArray::Index {
  public:
-  std::unordered_map<std::string, int> positions;
+  explicit Index(size_t pairs) : m_slots(Capacity(pairs), 0) {}
+
+  void Prefetch(uint64_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&m_slots[Bucket(hash)]);
+#endif
+  }
+
+  int Find(const std::vector<CParamPair>& pairs, const char* key, uint64_t hash) const {
+    const uint32_t tag = static_cast<uint32_t>(hash);
+    for (size_t slot = Bucket(hash);; slot = (slot + 1) & Mask()) {
+      const uint64_t entry = m_slots[slot];
+      if (entry == 0) return -1;
+      if (static_cast<uint32_t>(entry >> 32) != tag) continue;
+      const int position = static_cast<int>(static_cast<uint32_t>(entry) - 1);
+      if (brivane::platform::MbsICmp(pairs[static_cast<size_t>(position)].m_strKey, key) == 0)
+        return position;
+    }
+  }
+
+  void Insert(uint64_t hash, int position) {
+    if (2 * (m_used + 1) > m_slots.size()) Grow();
+    Place(static_cast<uint32_t>(hash), static_cast<uint32_t>(position) + 1);
+    ++m_used;
+  }
+
+ private:
+  static size_t Capacity(size_t pairs) {
+    size_t capacity = 64;
+    while (capacity < 2 * pairs + 2) capacity *= 2;
+    return capacity;
+  }
+  size_t Mask() const { return m_slots.size() - 1; }
+  size_t Bucket(uint64_t hash) const { return static_cast<uint32_t>(hash) & Mask(); }
+
+  void Place(uint32_t tag, uint32_t positionPlusOne) {
+    size_t slot = tag & Mask();
+    while (m_slots[slot] != 0) slot = (slot + 1) & Mask();
+    m_slots[slot] = (uint64_t(tag) << 32) | positionPlusOne;
+  }
+
+  void Grow() {
+    std::vector<uint64_t> old(m_slots.size() * 2, 0);
+    old.swap(m_slots);
+    for (uint64_t entry : old)
+      if (entry != 0) Place(static_cast<uint32_t>(entry >> 32), static_cast<uint32_t>(entry));
+  }
+
+  std::vector<uint64_t> m_slots;
+  size_t m_used = 0;
 };
 
 CParamStringArray::CParamStringArray() = default;
 CParamStringArray::~CParamStringArray() = default;
 
-int CParamStringArray::Find(const char* key) const {
-  if (m_index) {
-    auto it = m_index->positions.find(FoldedKey(key));
-    return it == m_index->positions.end() ? -1 : it->second;
-  }
+int CParamStringArray::Find(const char* key, uint64_t hash) const {
+  if (m_index) return m_index->Find(m_pairs, key, hash);
   for (size_t i = 0; i < m_pairs.size(); ++i)
     if (brivane::platform::MbsICmp(m_pairs[i].m_strKey, key) == 0) return static_cast<int>(i);
   return -1;
@@ -70,44 +123,61 @@ int CParamStringArray::Find(const char* key) const {
 
 CString CParamStringArray::GetData(const char* key) const {
   if (!key) key = "";
-  int found = Find(key);
+  const int found = Find(key, m_index ? brivane::FoldedKeyHash(key) : kNoHash);
   if (found < 0)
     throw CPosFindException(key, "CParamStringArray::GetData", BRIVANE_SOURCE_FILE, __LINE__);
   return m_pairs[static_cast<size_t>(found)].m_strValue;
 }
 
-void CParamStringArray::Append(const char* key, const char* value) {
+// Stores one pair; `hash` must be the key's hash whenever the store has an
+// index. Throws std::bad_alloc with the store unchanged.
+int CParamStringArray::Store(const char* key, const char* value, uint64_t hash) {
+  const int found = Find(key, hash);
+  if (found >= 0) {
+    m_pairs[static_cast<size_t>(found)].m_strValue = value;
+    return 1;
+  }
   m_pairs.push_back(CParamPair{key, value});
   try {
-    const int position = static_cast<int>(m_pairs.size()) - 1;
     if (m_index) {
-      m_index->positions.emplace(FoldedKey(key), position);
-    } else if (m_pairs.size() > static_cast<size_t>(kIndexThreshold)) {
-      std::unique_ptr<Index> index(new Index);
-      index->positions.reserve(m_pairs.size() * 2);
-      // Earlier pairs first: every key is unique, so emplace never collides.
+      m_index->Insert(hash, static_cast<int>(m_pairs.size()) - 1);
+    } else if (m_pairs.size() > kIndexThreshold) {
+      std::unique_ptr<Index> index(new Index(m_pairs.size()));
       for (size_t i = 0; i < m_pairs.size(); ++i)
-        index->positions.emplace(FoldedKey(m_pairs[i].m_strKey), static_cast<int>(i));
+        index->Insert(brivane::FoldedKeyHash(m_pairs[i].m_strKey), static_cast<int>(i));
       m_index = std::move(index);
     }
   } catch (...) {
     m_pairs.pop_back();
     throw;
   }
+  return 1;
 }
 
 int CParamStringArray::SetData(const char* key, const char* value) {
   if (!key) key = "";
+  if (!value) value = "";
   try {
-    int found = Find(key);
-    if (found >= 0) {
-      m_pairs[static_cast<size_t>(found)].m_strValue = value;
-    } else {
-      Append(key, value);
-    }
-    return 1;
+    return Store(key, value, m_index ? brivane::FoldedKeyHash(key) : kNoHash);
   } catch (const std::bad_alloc&) {
     return 0;
+  }
+}
+
+void CParamStringArray::StoreBatch(const Segment* segments, int count) {
+  uint64_t hashes[kBatch];
+  const bool hashed = m_index != nullptr;
+  if (hashed) {
+    for (int i = 0; i < count; ++i) {
+      hashes[i] = brivane::FoldedKeyHash(segments[i].key);
+      m_index->Prefetch(hashes[i]);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    if (hashed)
+      Store(segments[i].key, segments[i].value, hashes[i]);
+    else
+      SetData(segments[i].key, segments[i].value);
   }
 }
 
@@ -119,7 +189,7 @@ int CParamStringArray::GetMaxNum(const char* prefix) const {
     const CString& key = pair.m_strKey;
     if (static_cast<size_t>(key.GetLength()) < n) continue;
     if (brivane::platform::MbsNbICmp(key, prefix, n) != 0) continue;
-    int number = ReadAtoi(key.c_str() + n);
+    const int number = ReadAtoi(key.c_str() + n);
     if (number >= result) result = number;
   }
   return result;
@@ -138,6 +208,8 @@ void CParamStringArray::ReadBody(const char* body, int length, char* scratch) {
   if (length <= 0) return;
   std::memcpy(scratch, body, static_cast<size_t>(length));
   scratch[length] = '\0';
+  Segment batch[kBatch];
+  int pending = 0;
   int keyStart = 0;
   int valueStart = 0;
   for (int i = 0; i < length; ++i) {
@@ -148,10 +220,14 @@ void CParamStringArray::ReadBody(const char* body, int length, char* scratch) {
       scratch[i] = '\0';
       if (keyStart != valueStart) {
         const char* key = TrimInPlace(scratch + keyStart);
-        const char* value = TrimInPlace(scratch + valueStart);
-        if (*key) SetData(key, value);
+        if (*key) batch[pending++] = Segment{key, TrimInPlace(scratch + valueStart)};
+        if (pending == kBatch) {
+          StoreBatch(batch, pending);
+          pending = 0;
+        }
       }
       keyStart = valueStart = i + 1;
     }
   }
+  StoreBatch(batch, pending);
 }

@@ -8,6 +8,7 @@
 #include <brivane/CString.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace brivane {
@@ -30,6 +31,22 @@ int StrICmp(const char* a, const char* b);
 // Appends the folded form of `length` bytes to `out`: two strings are equal
 // under MbsICmp exactly when their folded forms are equal byte for byte.
 void AppendFolded(const char* text, size_t length, std::string& out);
+// Calls sink(byte) for each byte of the folded form of a NUL-terminated
+// text; returns the text's length.
+template <class Sink>
+size_t ForEachFoldedByte(const char* text, Sink&& sink) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  for (; p[i]; ++i) {
+    if (IsLeadByte(p[i]) && p[i + 1] != 0) {
+      sink(p[i]);
+      sink(p[++i]);
+    } else {
+      sink(FoldAscii(p[i]));
+    }
+  }
+  return i;
+}
 // Converts NUL-terminated UTF-16 to code page 932; false when it cannot.
 bool Utf16ToCp932(const unsigned short* text, std::string& out);
 

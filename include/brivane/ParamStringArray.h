@@ -10,6 +10,7 @@
 #include <brivane/CString.h>
 #include <brivane/Export.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,8 +50,10 @@ class BRIVANE_API CParamStringArray {
 
  private:
   class Index;
-  int Find(const char* key) const;
-  void Append(const char* key, const char* value);
+  struct Segment;
+  int Find(const char* key, uint64_t hash) const;
+  int Store(const char* key, const char* value, uint64_t hash);
+  void StoreBatch(const Segment* segments, int count);
 
   std::vector<CParamPair> m_pairs;
   std::unique_ptr<Index> m_index;  // built once the store outgrows a linear search
