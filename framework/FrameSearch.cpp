@@ -12,6 +12,7 @@ namespace {
 
 const size_t kNone = static_cast<size_t>(-1);
 const uint32_t kNoOpen = 0xFFFFFFFFu;
+const uint64_t kEmptySlot = ~uint64_t(0);
 
 // ---------------------------------------------------------------------------
 // Hashes of tags: polynomials modulo the Mersenne prime 2^61 - 1 with a base
@@ -63,7 +64,7 @@ struct Open {
 class TagIndex {
  public:
   TagIndex(const char* text, size_t base)
-      : m_text(text), m_base(base), m_base_hash(HashBase()), m_slots(1024, kNoOpen) {}
+      : m_text(text), m_base(base), m_base_hash(HashBase()), m_slots(1024, kEmptySlot) {}
 
   FrameStatus Run(Frame& frame);
 
@@ -74,8 +75,11 @@ class TagIndex {
 
   bool Step();
   void CloseCell(uint32_t end);
+  uint64_t Key(const Open& o) const;
+  uint64_t SlotOf(uint32_t index) const;
   void Chain(uint32_t index);
-  void Grow();
+  void Reserve(size_t more);
+  void Prefetch(uint32_t index) const;
   bool SameTag(uint32_t a, uint32_t b);
   bool HashBetween(size_t after, size_t before);
 
@@ -86,7 +90,7 @@ class TagIndex {
   bool m_atEnd = false;
   std::vector<Open> m_opens;
   uint32_t m_firstPending = 0;  // first opening whose "]" is not known yet
-  std::vector<uint32_t> m_slots;  // open addressing: key -> latest opening
+  std::vector<uint64_t> m_slots;  // open addressing: key -> latest opening
   size_t m_used = 0;
   // Two openings whose tags end at these "]" were found equal up to this
   // length; shorter tags of the same two cells are suffixes, so equal too.
@@ -128,43 +132,72 @@ void TagIndex::CloseCell(uint32_t end) {
       if (--k == m_firstPending) break;
     }
   }
-  for (uint32_t index = m_firstPending; index < count; ++index) Chain(index);
+  Reserve(count - m_firstPending);
+  const uint32_t kAhead = 8;
+  for (uint32_t index = m_firstPending; index < count && index < m_firstPending + kAhead; ++index)
+    Prefetch(index);
+  for (uint32_t index = m_firstPending; index < count; ++index) {
+    if (index + kAhead < count) Prefetch(index + kAhead);
+    Chain(index);
+  }
   m_firstPending = count;
 }
 
+// A slot holds the low 32 bits of a tag's hash beside the latest opening
+// with that hash and length, so that most probes never touch the openings.
+uint64_t TagIndex::SlotOf(uint32_t index) const {
+  return (uint64_t(static_cast<uint32_t>(Key(m_opens[index]))) << 32) | index;
+}
+
+uint64_t TagIndex::Key(const Open& o) const {
+  return o.hash ^ (uint64_t(Length(o)) * 0x9E3779B97F4A7C15ull);
+}
+
 void TagIndex::Chain(uint32_t index) {
-  if (2 * (m_used + 1) > m_slots.size()) Grow();
   const Open& o = m_opens[index];
+  const uint64_t key = Key(o);
+  const uint32_t tag = static_cast<uint32_t>(key);
   const size_t mask = m_slots.size() - 1;
-  size_t slot = (o.hash ^ (uint64_t(Length(o)) * 0x9E3779B97F4A7C15ull)) & mask;
-  for (;; slot = (slot + 1) & mask) {
-    uint32_t& latest = m_slots[slot];
-    if (latest == kNoOpen) {
-      latest = index;
+  for (size_t slot = tag & mask;; slot = (slot + 1) & mask) {
+    uint64_t& entry = m_slots[slot];
+    if (entry == kEmptySlot) {
+      entry = SlotOf(index);
       ++m_used;
       return;
     }
-    Open& prior = m_opens[latest];
+    if (static_cast<uint32_t>(entry >> 32) != tag) continue;
+    Open& prior = m_opens[static_cast<uint32_t>(entry)];
     if (prior.hash == o.hash && Length(prior) == Length(o)) {
       prior.next = index;
-      latest = index;
+      entry = SlotOf(index);
       return;
     }
   }
 }
 
-void TagIndex::Grow() {
-  std::vector<uint32_t> old;
+// Makes room for `more` new keys at half load at most.
+void TagIndex::Reserve(size_t more) {
+  if (2 * (m_used + more) <= m_slots.size()) return;
+  size_t capacity = m_slots.size();
+  while (2 * (m_used + more) > capacity) capacity *= 2;
+  std::vector<uint64_t> old(capacity, kEmptySlot);
   old.swap(m_slots);
-  m_slots.assign(old.size() * 2, kNoOpen);
   const size_t mask = m_slots.size() - 1;
-  for (uint32_t latest : old) {
-    if (latest == kNoOpen) continue;
-    const Open& o = m_opens[latest];
-    size_t slot = (o.hash ^ (uint64_t(Length(o)) * 0x9E3779B97F4A7C15ull)) & mask;
-    while (m_slots[slot] != kNoOpen) slot = (slot + 1) & mask;
-    m_slots[slot] = latest;
+  for (uint64_t entry : old) {
+    if (entry == kEmptySlot) continue;
+    size_t slot = (entry >> 32) & mask;
+    while (m_slots[slot] != kEmptySlot) slot = (slot + 1) & mask;
+    m_slots[slot] = entry;
   }
+}
+
+void TagIndex::Prefetch(uint32_t index) const {
+#if defined(__GNUC__)
+  const size_t mask = m_slots.size() - 1;
+  __builtin_prefetch(&m_slots[static_cast<uint32_t>(Key(m_opens[index])) & mask]);
+#else
+  (void)index;
+#endif
 }
 
 bool TagIndex::SameTag(uint32_t a, uint32_t b) {

@@ -9,7 +9,11 @@
 #include <brivane/PosBaseData.h>
 #include <brivane/PosCommandBase.h>
 #include <brivane/PosCommandCreate.h>
+#include <brivane/PosDateTime.h>
+#include <brivane/PosEnum.h>
+#include <brivane/PosEnumTypes.h>
 #include <brivane/PosExceptions.h>
+#include <brivane/PosNumeric.h>
 #include <brivane/PrivateHeap.h>
 #include <brivane/WinTypes.h>
 
