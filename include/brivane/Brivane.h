@@ -5,6 +5,7 @@
 #include <brivane/CString.h>
 #include <brivane/ClassType.h>
 #include <brivane/Commands.h>
+#include <brivane/FieldSchema.h>
 #include <brivane/ParamStringArray.h>
 #include <brivane/PosBaseData.h>
 #include <brivane/PosCommandBase.h>
