@@ -38,7 +38,9 @@
   X(CAscSetOrderInfo, ctAscSetOrderInfo, "[AscSetOrderInfo]")
 
 #define BRIVANE_CLASS_TYPE_ENUMERATOR(cls, ct, tag) ct,
-enum tagClassType { BRIVANE_COMMAND_CLASSES(BRIVANE_CLASS_TYPE_ENUMERATOR) };
+// A fixed underlying type, so that any int a caller passes (-1, 28) is a
+// valid value for the factory to refuse.
+enum tagClassType : int { BRIVANE_COMMAND_CLASSES(BRIVANE_CLASS_TYPE_ENUMERATOR) };
 #undef BRIVANE_CLASS_TYPE_ENUMERATOR
 
 #define BRIVANE_COUNT_ONE(cls, ct, tag) +1

@@ -43,24 +43,29 @@ TEST(Concurrency, ThreadsParseWriteAndLogAtOnce) {
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
 
+  // The ring holds the newest lap from 0 to the write offset and, after it,
+  // the rest of the previous lap; both hold whole entries but at their cut.
   const std::string bytes = brivane_test::ReadLogBytes();
   const uint32_t end = brivane_test::LogOffset(bytes);
-  const std::string text = bytes.substr(0, end);
+  const std::string older = bytes.substr(end + 1, bytes.find('\0', end + 1) - end - 1);
   size_t checked = 0;
-  for (size_t pos = text.find("[ 108] "); pos != std::string::npos; pos = text.find("[ 108] ", pos + 1)) {
-    size_t line = text.find("\r\n", pos) + 2;
-    std::string spelled;
-    while (line < text.size() && text[line] == '\t') {
-      size_t eol = text.find("\r\n", line);
-      ASSERT_NE(eol, std::string::npos);
-      spelled += text.substr(line + 51, eol - line - 51);
-      line = eol + 2;
+  for (const std::string& text : {older, bytes.substr(0, end)}) {
+    for (size_t pos = text.find("[ 108] "); pos != std::string::npos;
+         pos = text.find("[ 108] ", pos + 1)) {
+      size_t line = text.find("\r\n", pos) + 2;
+      std::string spelled;
+      while (line < text.size() && text[line] == '\t') {
+        size_t eol = text.find("\r\n", line);
+        if (eol == std::string::npos) break;
+        spelled += text.substr(line + 51, eol - line - 51);
+        line = eol + 2;
+      }
+      if (line >= text.size()) break;  // the entry may go on past this stretch
+      bool known = false;
+      for (const std::string& frame : frames) known = known || spelled == frame;
+      EXPECT_TRUE(known) << "torn entry: " << spelled;
+      ++checked;
     }
-    if (line >= text.size()) break;  // the newest entry may be followed by nothing
-    bool known = false;
-    for (const std::string& frame : frames) known = known || spelled == frame;
-    EXPECT_TRUE(known) << "torn entry: " << spelled;
-    ++checked;
   }
   EXPECT_GT(checked, 10u);
 }
