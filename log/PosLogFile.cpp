@@ -43,32 +43,112 @@ bool ComposePath(const char* fileName, char* path) {
   return brivane::platform::JoinPath(directory, fileName, path, kMaxPath);
 }
 
-int FormatHeader(char* out, size_t size, const SYSTEMTIME& time, const char* source, int line,
-                 const char* message) {
-  return std::snprintf(out, size, "%02d %02d:%02d:%02d.%03d[%s][%4d] %s\r\n", time.wDay,
-                       time.wHour, time.wMinute, time.wSecond, time.wMilliseconds, source, line,
-                       message);
+// Appends the decimal digits of `value`, at least `width` of them, to `out`
+// and returns the new end.
+char* PutDigits(char* out, unsigned value, int width) {
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (; width > n; --width) *out++ = '0';
+  while (n > 0) *out++ = digits[--n];
+  return out;
 }
+
+// The header line "%02d %02d:%02d:%02d.%03d[%s][%4d] %s\r\n", laid out by
+// hand: every entry starts with one, so it is kept off the printf machinery.
+class Header {
+ public:
+  Header(const SYSTEMTIME& time, const char* source, int line, const char* message)
+      : m_source(source), m_message(message) {
+    char* p = m_time;
+    p = PutDigits(p, time.wDay, 2);
+    *p++ = ' ';
+    p = PutDigits(p, time.wHour, 2);
+    *p++ = ':';
+    p = PutDigits(p, time.wMinute, 2);
+    *p++ = ':';
+    p = PutDigits(p, time.wSecond, 2);
+    *p++ = '.';
+    p = PutDigits(p, time.wMilliseconds, 3);
+    *p++ = '[';
+    m_timeLength = static_cast<size_t>(p - m_time);
+    // "][%4d] ": right-aligned in at least four columns, signed.
+    char digits[16];
+    char* d = PutDigits(digits, line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line), 1);
+    const size_t count = static_cast<size_t>(d - digits) + (line < 0 ? 1 : 0);
+    char* q = m_line;
+    *q++ = ']';
+    *q++ = '[';
+    for (size_t i = count; i < 4; ++i) *q++ = ' ';
+    if (line < 0) *q++ = '-';
+    std::memcpy(q, digits, static_cast<size_t>(d - digits));
+    q += d - digits;
+    *q++ = ']';
+    *q++ = ' ';
+    m_lineLength = static_cast<size_t>(q - m_line);
+    m_sourceLength = std::strlen(source);
+    m_messageLength = std::strlen(message);
+  }
+
+  size_t Length() const { return m_timeLength + m_sourceLength + m_lineLength + m_messageLength + 2; }
+
+  // Writes the first `length` bytes of the line to `out`.
+  void Write(char* out, size_t length) const {
+    Piece(out, length, m_time, m_timeLength);
+    Piece(out, length, m_source, m_sourceLength);
+    Piece(out, length, m_line, m_lineLength);
+    Piece(out, length, m_message, m_messageLength);
+    Piece(out, length, "\r\n", 2);
+  }
+
+ private:
+  static void Piece(char*& out, size_t& room, const char* text, size_t length) {
+    const size_t n = length < room ? length : room;
+    std::memcpy(out, text, n);
+    out += n;
+    room -= n;
+  }
+
+  char m_time[24];
+  size_t m_timeLength;
+  const char* m_source;
+  size_t m_sourceLength;
+  char m_line[24];
+  size_t m_lineLength;
+  const char* m_message;
+  size_t m_messageLength;
+};
 
 // What isprint accepts in the "C" locale, whatever locale the host has set.
 bool IsPrintable(BYTE byte) { return byte >= 0x20 && byte <= 0x7E; }
 
 // Formats one dump line of `count` (1 to 16) bytes into `line`
-// (kMaxDumpLine + 1 bytes) and returns its length.
+// (kMaxDumpLine + 1 bytes) and returns its length: "\t%-49s %s\r\n" of the
+// hex column ("%02X " per byte) and the character column, written by hand
+// because it runs for every 16 bytes of every command logged.
 size_t FormatDumpLine(const BYTE* bytes, DWORD count, char* line) {
   static const char kHexDigits[] = "0123456789ABCDEF";
-  char hex[kBytesPerDumpLine * 3 + 1];
-  char characters[kBytesPerDumpLine + 1];
+  const size_t kHexColumn = 49;
+  char* hex = line + 1;
+  char* shown = hex + kHexColumn + 1;
+  line[0] = '\t';
   for (DWORD i = 0; i < count; ++i) {
-    hex[i * 3] = kHexDigits[bytes[i] >> 4];
-    hex[i * 3 + 1] = kHexDigits[bytes[i] & 0x0F];
-    hex[i * 3 + 2] = ' ';
-    characters[i] = IsPrintable(bytes[i]) ? static_cast<char>(bytes[i]) : '.';
+    const BYTE b = bytes[i];
+    hex[0] = kHexDigits[b >> 4];
+    hex[1] = kHexDigits[b & 0x0F];
+    hex[2] = ' ';
+    hex += 3;
+    shown[i] = IsPrintable(b) ? static_cast<char>(b) : '.';
   }
-  hex[count * 3] = '\0';
-  characters[count] = '\0';
-  const int length = std::snprintf(line, kMaxDumpLine + 1, "\t%-49s %s\r\n", hex, characters);
-  return length > 0 ? static_cast<size_t>(length) : 0;
+  while (hex < line + 1 + kHexColumn + 1) *hex++ = ' ';
+  char* end = shown + count;
+  end[0] = '\r';
+  end[1] = '\n';
+  end[2] = '\0';
+  return static_cast<size_t>(end + 2 - line);
 }
 
 }  // namespace
@@ -132,30 +212,29 @@ char* CPosLogFile::Reserve(size_t* length) {
   return reinterpret_cast<char*>(m_pView + start);
 }
 
-void CPosLogFile::Append(const char* piece, size_t length) {
-  char* place = Reserve(&length);
-  std::memcpy(place, piece, length);
-  place[length] = '\0';
-}
-
 void CPosLogFile::AppendHeader(const char* sourceFile, int line, const char* message) {
-  const SYSTEMTIME now = brivane::platform::LocalTimeNow();
-  const char* source = LastPathComponent(sourceFile);
-  const char* text = message ? message : "";
-  const int fullLength = FormatHeader(nullptr, 0, now, source, line, text);
-  if (fullLength < 0) return;
-  size_t length = static_cast<size_t>(fullLength);
-  // Formatting straight into the view needs no buffer, whatever the length of
-  // the message; the size bound cuts a line that the text area cannot hold.
+  const Header header(brivane::platform::LocalTimeNow(), LastPathComponent(sourceFile), line,
+                      message ? message : "");
+  // Reserve cuts a line that the text area cannot hold.
+  size_t length = header.Length();
   char* place = Reserve(&length);
-  FormatHeader(place, length + 1, now, source, line, text);
+  header.Write(place, length);
+  place[length] = '\0';
 }
 
 void CPosLogFile::AppendDump(const BYTE* data, DWORD length) {
   char line[kMaxDumpLine + 1];
   while (length > 0) {
     const DWORD count = length < kBytesPerDumpLine ? length : kBytesPerDumpLine;
-    Append(line, FormatDumpLine(data, count, line));
+    size_t size = kMaxDumpLine - (kBytesPerDumpLine - count);
+    char* place = Reserve(&size);
+    if (size == kMaxDumpLine - (kBytesPerDumpLine - count)) {
+      FormatDumpLine(data, count, place);  // its NUL lands at the new offset
+    } else {
+      FormatDumpLine(data, count, line);  // a tiny ring cut the line
+      std::memcpy(place, line, size);
+      place[size] = '\0';
+    }
     data += count;
     length -= count;
   }

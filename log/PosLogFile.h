@@ -44,8 +44,6 @@ class CPosLogFile {
   // what the text area holds, stores the new write offset and returns where
   // the piece goes.
   char* Reserve(size_t* length);
-  // Appends `length` bytes at `piece` and a NUL.
-  void Append(const char* piece, size_t length);
   void AppendHeader(const char* sourceFile, int line, const char* message);
   void AppendDump(const BYTE* data, DWORD length);
 

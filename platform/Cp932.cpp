@@ -14,6 +14,13 @@ int MbsNbICmp(const char* a, const char* b, size_t count) {
   const unsigned char* pa = reinterpret_cast<const unsigned char*>(a);
   const unsigned char* pb = reinterpret_cast<const unsigned char*>(b);
   size_t i = 0;
+  // Keys are mostly ASCII: settle those bytes without the lead-byte rules.
+  for (; i < count && pa[i] < 0x80 && pb[i] < 0x80; ++i) {
+    const unsigned char ca = FoldAscii(pa[i]);
+    const unsigned char cb = FoldAscii(pb[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
   while (i < count) {
     size_t la = CharLength(pa + i);
     size_t lb = CharLength(pb + i);

@@ -86,9 +86,15 @@ const char* LastPathComponent(const char* path) {
 SYSTEMTIME LocalTimeNow() {
   struct timespec now = {};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  struct tm local = {};
+  // Breaking the time down is the dear part; within one second the result
+  // is the same, so each thread keeps the last one.
+  thread_local time_t cachedSeconds = -1;
+  thread_local struct tm local = {};
   const time_t seconds = now.tv_sec;
-  ::localtime_r(&seconds, &local);
+  if (seconds != cachedSeconds) {
+    ::localtime_r(&seconds, &local);
+    cachedSeconds = seconds;
+  }
 
   SYSTEMTIME result = {};
   result.wYear = static_cast<WORD>(local.tm_year + 1900);

@@ -30,7 +30,9 @@ Owned<T> Parse(const std::string& body) {
   int offset = 0;
   CPosCommandBase* command = PosCommandCreate(text.c_str(), offset);
   EXPECT_NE(command, nullptr) << text;
-  if (command) EXPECT_EQ(command->GetClassType(), T::GetClassTypeS());
+  if (command) {
+    EXPECT_EQ(command->GetClassType(), T::GetClassTypeS());
+  }
   return Owned<T>(static_cast<T*>(command));
 }
 

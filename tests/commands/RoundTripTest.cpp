@@ -86,7 +86,9 @@ TEST(Sample, HoldsEveryCommandWithEveryFieldValid) {
     for (int i = 0; i < schema->nFieldCount; ++i) {
       const CPosFieldInfo& field = schema->pFields[i];
       const int items = field.bIndexed ? field.pfnCount(*command) : 0;
-      if (field.bIndexed) EXPECT_GE(items, 1) << field.pszKey;
+      if (field.bIndexed) {
+        EXPECT_GE(items, 1) << field.pszKey;
+      }
       for (int index = field.bIndexed ? 1 : 0; index <= items; ++index) {
         CString value;
         EXPECT_NO_THROW(field.pfnGet(*command, index, value)) << field.pszKey << index;
