@@ -2,11 +2,34 @@
 #ifndef BRIVANE_PLATFORM_MUTEX_H
 #define BRIVANE_PLATFORM_MUTEX_H
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <mutex>
+#endif
 
 namespace brivane {
 namespace platform {
 
+#if defined(_WIN32)
+// A critical section; initialising one cannot fail on Vista and later.
+class Mutex {
+ public:
+  Mutex() { ::InitializeCriticalSection(&m_section); }
+  ~Mutex() { ::DeleteCriticalSection(&m_section); }
+  Mutex(const Mutex&) = delete;
+  Mutex& operator=(const Mutex&) = delete;
+
+  void Lock() { ::EnterCriticalSection(&m_section); }
+  void Unlock() { ::LeaveCriticalSection(&m_section); }
+
+ private:
+  CRITICAL_SECTION m_section;
+};
+#else
 class Mutex {
  public:
   void Lock() { m_mutex.lock(); }
@@ -15,6 +38,7 @@ class Mutex {
  private:
   std::mutex m_mutex;
 };
+#endif
 
 class MutexLock {
  public:

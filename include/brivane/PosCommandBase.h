@@ -12,9 +12,6 @@
 #include <brivane/ParamStringArray.h>
 #include <brivane/PrivateHeap.h>
 
-class CPosCommandBase;
-BRIVANE_API CPosCommandBase* PosCommandCreate(const char* text, int& offset);
-
 class BRIVANE_API CPosCommandBase {
  public:
   // The class's place in the registry.
@@ -57,5 +54,9 @@ class BRIVANE_API CPosCommandBase {
   friend BRIVANE_API CPosCommandBase* PosCommandCreate(const char* text, int& offset);
   friend BRIVANE_API void PosCommandDelete(CPosCommandBase* command);
 };
+
+// Declared after the class: a DLL import declared before its friend
+// declaration would lose its import attribute there.
+BRIVANE_API CPosCommandBase* PosCommandCreate(const char* text, int& offset);
 
 #endif  // BRIVANE_POSCOMMANDBASE_H

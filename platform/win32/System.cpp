@@ -1,0 +1,88 @@
+#include "platform/System.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <cstring>
+
+namespace brivane {
+namespace platform {
+
+namespace {
+
+void ClearBuffer(char* buffer, size_t size) {
+  if (buffer && size > 0) buffer[0] = '\0';
+}
+
+// The Win32 calls take DWORD sizes; a larger buffer is simply not all used.
+DWORD ToDword(size_t size) { return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(size); }
+
+}  // namespace
+
+bool GetEnvironment(const char* name, char* buffer, size_t size) {
+  if (!name || !buffer || size == 0) {
+    ClearBuffer(buffer, size);
+    return false;
+  }
+  // An empty value gives 0 like a missing one; only the error code tells.
+  ::SetLastError(ERROR_SUCCESS);
+  const DWORD length = ::GetEnvironmentVariableA(name, buffer, ToDword(size));
+  if (length == 0 && ::GetLastError() == ERROR_SUCCESS) {
+    buffer[0] = '\0';
+    return true;
+  }
+  // Too small a buffer gives the size it needs, NUL included, and no text.
+  if (length == 0 || length >= size) {
+    buffer[0] = '\0';
+    return false;
+  }
+  return true;
+}
+
+bool GetExecutablePath(char* buffer, size_t size) {
+  if (!buffer || size == 0) return false;
+  // A cut path fills the buffer exactly: that counts as not fitting.
+  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, ToDword(size));
+  if (length == 0 || length >= size) {
+    buffer[0] = '\0';
+    return false;
+  }
+  return true;
+}
+
+bool JoinPath(const char* directory, const char* name, char* buffer, size_t size) {
+  if (!directory || !name || !buffer) {
+    ClearBuffer(buffer, size);
+    return false;
+  }
+  // PathCombineA needs MAX_PATH bytes and fails on a longer result.
+  char joined[MAX_PATH];
+  if (!::PathCombineA(joined, directory, name)) {
+    ClearBuffer(buffer, size);
+    return false;
+  }
+  const size_t length = std::strlen(joined);
+  if (length >= size) {
+    ClearBuffer(buffer, size);
+    return false;
+  }
+  std::memcpy(buffer, joined, length + 1);
+  return true;
+}
+
+const char* LastPathComponent(const char* path) {
+  if (!path) return "";
+  return ::PathFindFileNameA(path);
+}
+
+SYSTEMTIME LocalTimeNow() {
+  SYSTEMTIME now = {};
+  ::GetLocalTime(&now);
+  return now;
+}
+
+}  // namespace platform
+}  // namespace brivane
