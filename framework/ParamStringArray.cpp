@@ -13,7 +13,7 @@
 namespace {
 
 // Past this many pairs a hash index replaces the linear search.
-const size_t kIndexThreshold = 16;
+const size_t kIndexThreshold = 64;
 // Segments read ahead of storing, so that their index slots can be fetched
 // into the cache together.
 const int kBatch = 16;
@@ -21,12 +21,13 @@ const int kBatch = 16;
 // The bytes that reading trims around keys and values: 0x01-0x10 and space.
 bool IsTrimByte(unsigned char c) { return (c >= 0x01 && c <= 0x10) || c == 0x20; }
 
-// Trims a NUL-terminated text in place and returns its new start.
-char* TrimInPlace(char* text) {
+// Trims a NUL-terminated text in place; returns its new start and length.
+char* TrimInPlace(char* text, int& length) {
   while (IsTrimByte(static_cast<unsigned char>(*text))) ++text;
   char* end = text + std::strlen(text);
   while (end > text && IsTrimByte(static_cast<unsigned char>(end[-1]))) --end;
   *end = '\0';
+  length = static_cast<int>(end - text);
   return text;
 }
 
@@ -47,11 +48,26 @@ int ReadAtoi(const char* text) {
 
 const uint64_t kNoHash = 0;  // placeholder while the store has no index
 
+// A few folded bytes and the length: keys equal without regard to case
+// print alike (folding keeps every byte in place, and folding a trail byte
+// too only makes more keys print alike, which the full comparison sorts
+// out). Cheap, for a search that never runs over more than kIndexThreshold
+// pairs.
+uint32_t Fingerprint(const char* key, size_t length) {
+  using brivane::platform::FoldAscii;
+  if (length == 0) return 0;
+  const unsigned char* k = reinterpret_cast<const unsigned char*>(key);
+  return (static_cast<uint32_t>(length) << 24) ^ (uint32_t(FoldAscii(k[0])) << 16) ^
+         (uint32_t(FoldAscii(k[length / 2])) << 8) ^ FoldAscii(k[length - 1]);
+}
+
 }  // namespace
 
 struct CParamStringArray::Segment {
   const char* key;
+  int keyLength;
   const char* value;
+  int valueLength;
 };
 
 // Open addressing over pair positions. A slot holds the low 32 bits of the
@@ -114,16 +130,18 @@ class CParamStringArray::Index {
 CParamStringArray::CParamStringArray() = default;
 CParamStringArray::~CParamStringArray() = default;
 
-int CParamStringArray::Find(const char* key, uint64_t hash) const {
+int CParamStringArray::Find(const char* key, uint32_t print, uint64_t hash) const {
   if (m_index) return m_index->Find(m_pairs, key, hash);
-  for (size_t i = 0; i < m_pairs.size(); ++i)
-    if (brivane::platform::MbsICmp(m_pairs[i].m_strKey, key) == 0) return static_cast<int>(i);
+  for (size_t i = 0; i < m_prints.size(); ++i)
+    if (m_prints[i] == print && brivane::platform::MbsICmp(m_pairs[i].m_strKey, key) == 0)
+      return static_cast<int>(i);
   return -1;
 }
 
 CString CParamStringArray::GetData(const char* key) const {
   if (!key) key = "";
-  const int found = Find(key, m_index ? brivane::FoldedKeyHash(key) : kNoHash);
+  const int found = m_index ? Find(key, 0, brivane::FoldedKeyHash(key))
+                            : Find(key, Fingerprint(key, std::strlen(key)), kNoHash);
   if (found < 0)
     throw CPosFindException(key, "CParamStringArray::GetData", BRIVANE_SOURCE_FILE, __LINE__);
   return m_pairs[static_cast<size_t>(found)].m_strValue;
@@ -131,13 +149,15 @@ CString CParamStringArray::GetData(const char* key) const {
 
 // Stores one pair; `hash` must be the key's hash whenever the store has an
 // index. Throws std::bad_alloc with the store unchanged.
-int CParamStringArray::Store(const char* key, const char* value, uint64_t hash) {
-  const int found = Find(key, hash);
+int CParamStringArray::Store(const Segment& segment, uint64_t hash) {
+  const uint32_t print =
+      m_index ? 0 : Fingerprint(segment.key, static_cast<size_t>(segment.keyLength));
+  const int found = Find(segment.key, print, hash);
   if (found >= 0) {
-    m_pairs[static_cast<size_t>(found)].m_strValue = value;
+    m_pairs[static_cast<size_t>(found)].m_strValue = CString(segment.value, segment.valueLength);
     return 1;
   }
-  m_pairs.push_back(CParamPair{key, value});
+  m_pairs.emplace_back(segment.key, segment.keyLength, segment.value, segment.valueLength);
   try {
     if (m_index) {
       m_index->Insert(hash, static_cast<int>(m_pairs.size()) - 1);
@@ -146,6 +166,9 @@ int CParamStringArray::Store(const char* key, const char* value, uint64_t hash) 
       for (size_t i = 0; i < m_pairs.size(); ++i)
         index->Insert(brivane::FoldedKeyHash(m_pairs[i].m_strKey), static_cast<int>(i));
       m_index = std::move(index);
+      std::vector<uint32_t>().swap(m_prints);
+    } else {
+      m_prints.push_back(print);
     }
   } catch (...) {
     m_pairs.pop_back();
@@ -158,7 +181,9 @@ int CParamStringArray::SetData(const char* key, const char* value) {
   if (!key) key = "";
   if (!value) value = "";
   try {
-    return Store(key, value, m_index ? brivane::FoldedKeyHash(key) : kNoHash);
+    const Segment segment = {key, static_cast<int>(std::strlen(key)), value,
+                             static_cast<int>(std::strlen(value))};
+    return Store(segment, m_index ? brivane::FoldedKeyHash(key) : kNoHash);
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -174,10 +199,14 @@ void CParamStringArray::StoreBatch(const Segment* segments, int count) {
     }
   }
   for (int i = 0; i < count; ++i) {
-    if (hashed)
-      Store(segments[i].key, segments[i].value, hashes[i]);
-    else
-      SetData(segments[i].key, segments[i].value);
+    try {
+      // The index may come into being within the batch.
+      const uint64_t hash =
+          hashed ? hashes[i] : (m_index ? brivane::FoldedKeyHash(segments[i].key) : kNoHash);
+      Store(segments[i], hash);
+    } catch (const std::bad_alloc&) {
+      // As SetData: a pair that cannot be stored is left out.
+    }
   }
 }
 
@@ -204,30 +233,51 @@ int CParamStringArray::GetAt(int index, CString& key, CString& value) const {
   return 1;
 }
 
+// Makes room at once for the pairs of an ordinary body (one "#" per pair at
+// most); a hostile body with many bare "#" gets no more than a modest start.
+void CParamStringArray::ReserveFor(const char* body, int length) {
+  const size_t kMostAtOnce = 256;
+  size_t segments = 0;
+  const char* end = body + length;
+  for (const char* p = body; segments < kMostAtOnce; ++p, ++segments) {
+    p = static_cast<const char*>(std::memchr(p, '#', static_cast<size_t>(end - p)));
+    if (!p) break;
+  }
+  try {
+    m_pairs.reserve(m_pairs.size() + segments);
+    if (!m_index) m_prints.reserve(m_pairs.capacity());
+  } catch (const std::bad_alloc&) {
+    // Only an optimisation: the pairs still grow one by one.
+  }
+}
+
 void CParamStringArray::ReadBody(const char* body, int length, char* scratch) {
   if (length <= 0) return;
   std::memcpy(scratch, body, static_cast<size_t>(length));
   scratch[length] = '\0';
+  ReserveFor(scratch, length);
   Segment batch[kBatch];
   int pending = 0;
-  int keyStart = 0;
-  int valueStart = 0;
-  for (int i = 0; i < length; ++i) {
-    if (scratch[i] == '=' && keyStart == valueStart) {
-      scratch[i] = '\0';
-      valueStart = i + 1;
-    } else if (scratch[i] == '#') {
-      scratch[i] = '\0';
-      if (keyStart != valueStart) {
-        const char* key = TrimInPlace(scratch + keyStart);
-        if (*key) batch[pending++] = Segment{key, TrimInPlace(scratch + valueStart)};
-        if (pending == kBatch) {
-          StoreBatch(batch, pending);
-          pending = 0;
-        }
+  char* const end = scratch + length;
+  // Each "#" ends a segment; its first "=" ends the key. A NUL ends the key
+  // or value text it stands in; bytes after the last "#" are dropped.
+  for (char* segment = scratch; segment < end;) {
+    char* hash = static_cast<char*>(std::memchr(segment, '#', static_cast<size_t>(end - segment)));
+    if (!hash) break;
+    *hash = '\0';
+    char* equals = static_cast<char*>(std::memchr(segment, '=', static_cast<size_t>(hash - segment)));
+    if (equals) {
+      *equals = '\0';
+      Segment s;
+      s.key = TrimInPlace(segment, s.keyLength);
+      s.value = TrimInPlace(equals + 1, s.valueLength);
+      if (s.keyLength > 0) batch[pending++] = s;
+      if (pending == kBatch) {
+        StoreBatch(batch, pending);
+        pending = 0;
       }
-      keyStart = valueStart = i + 1;
     }
+    segment = hash + 1;
   }
   StoreBatch(batch, pending);
 }

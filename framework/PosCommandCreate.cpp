@@ -45,8 +45,16 @@ void Log(int line, const char* message, const std::string& tag = std::string(),
 
 // The registry entry whose tag equals `tag` with ASCII letters folded.
 const RegistryEntry* FindEntry(const std::string& tag) {
-  for (const RegistryEntry& entry : kRegistry)
-    if (brivane::platform::StrICmp(entry.getTagKey(), tag.c_str()) == 0) return &entry;
+  static const struct Lengths {
+    Lengths() {
+      for (size_t i = 0; i < kPosCommandClassCount; ++i) of[i] = std::strlen(kRegistry[i].getTagKey());
+    }
+    size_t of[kPosCommandClassCount];
+  } tagLengths;
+  for (size_t i = 0; i < kPosCommandClassCount; ++i)
+    if (tagLengths.of[i] == tag.size() &&
+        brivane::platform::StrICmp(kRegistry[i].getTagKey(), tag.c_str()) == 0)
+      return &kRegistry[i];
   return nullptr;
 }
 

@@ -122,28 +122,49 @@ class Header {
   size_t m_messageLength;
 };
 
-// What isprint accepts in the "C" locale, whatever locale the host has set.
-bool IsPrintable(BYTE byte) { return byte >= 0x20 && byte <= 0x7E; }
-
 // Formats one dump line of `count` (1 to 16) bytes into `line`
 // (kMaxDumpLine + 1 bytes) and returns its length: "\t%-49s %s\r\n" of the
 // hex column ("%02X " per byte) and the character column, written by hand
 // because it runs for every 16 bytes of every command logged.
+// "XX " for every byte value, packed in four bytes so that each is laid
+// down with one store (the fourth byte is overwritten by the next), and the
+// character each byte shows as.
+struct DumpTables {
+  char hex[256][4];
+  char shown[256];
+};
+
+constexpr DumpTables MakeDumpTables() {
+  DumpTables t{};
+  const char digits[] = "0123456789ABCDEF";
+  for (int b = 0; b < 256; ++b) {
+    t.hex[b][0] = digits[b >> 4];
+    t.hex[b][1] = digits[b & 0x0F];
+    t.hex[b][2] = ' ';
+    t.hex[b][3] = ' ';
+    t.shown[b] = (b >= 0x20 && b <= 0x7E) ? static_cast<char>(b) : '.';
+  }
+  return t;
+}
+
+constexpr DumpTables kDump = MakeDumpTables();
+
+// Formats one dump line of `count` (1 to 16) bytes into `line`
+// (kMaxDumpLine + 1 bytes) and returns its length: "\t%-49s %s\r\n" of the
+// hex column ("%02X " per byte) and the character column (what isprint
+// accepts in the "C" locale, else "."), laid out by hand because it runs for
+// every 16 bytes of every command logged.
 size_t FormatDumpLine(const BYTE* bytes, DWORD count, char* line) {
-  static const char kHexDigits[] = "0123456789ABCDEF";
   const size_t kHexColumn = 49;
   char* hex = line + 1;
   char* shown = hex + kHexColumn + 1;
   line[0] = '\t';
+  std::memset(hex + count * 3, ' ', kHexColumn + 1 - count * 3);
   for (DWORD i = 0; i < count; ++i) {
-    const BYTE b = bytes[i];
-    hex[0] = kHexDigits[b >> 4];
-    hex[1] = kHexDigits[b & 0x0F];
-    hex[2] = ' ';
-    hex += 3;
-    shown[i] = IsPrintable(b) ? static_cast<char>(b) : '.';
+    std::memcpy(hex + i * 3, kDump.hex[bytes[i]], 4);
+    shown[i] = kDump.shown[bytes[i]];
   }
-  while (hex < line + 1 + kHexColumn + 1) *hex++ = ' ';
+  hex[kHexColumn] = ' ';  // the last byte's spare may have landed here
   char* end = shown + count;
   end[0] = '\r';
   end[1] = '\n';

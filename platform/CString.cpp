@@ -14,9 +14,8 @@ const char kWhiteSpace[] = " \t\r\n\v\f";
 
 CString::CString(const char* text) : m_str(text ? text : "") {}
 
-CString::CString(const char* text, int length) {
-  if (text && length > 0) m_str.assign(text, static_cast<size_t>(length));
-}
+CString::CString(const char* text, int length)
+    : m_str(text && length > 0 ? text : "", text && length > 0 ? static_cast<size_t>(length) : 0) {}
 
 CString& CString::operator=(const char* text) {
   m_str.assign(text ? text : "");

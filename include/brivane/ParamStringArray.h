@@ -16,6 +16,8 @@
 
 // One stored parameter.
 struct CParamPair {
+  CParamPair(const char* key, int keyLength, const char* value, int valueLength)
+      : m_strKey(key, keyLength), m_strValue(value, valueLength) {}
   CString m_strKey;
   CString m_strValue;
 };
@@ -51,11 +53,13 @@ class BRIVANE_API CParamStringArray {
  private:
   class Index;
   struct Segment;
-  int Find(const char* key, uint64_t hash) const;
-  int Store(const char* key, const char* value, uint64_t hash);
+  int Find(const char* key, uint32_t print, uint64_t hash) const;
+  int Store(const Segment& segment, uint64_t hash);
   void StoreBatch(const Segment* segments, int count);
+  void ReserveFor(const char* body, int length);
 
   std::vector<CParamPair> m_pairs;
+  std::vector<uint32_t> m_prints;  // a cheap hash of each key, for the linear search
   std::unique_ptr<Index> m_index;  // built once the store outgrows a linear search
 };
 
