@@ -1,8 +1,8 @@
 #include <brivane/Commands.h>
 #include <brivane/PosCommandCreate.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -118,7 +118,7 @@ TEST(PosCommandBase, SaveFile) {
   command.m_params.SetData("VersionOfCommand", "1");
   command.m_params.SetData("SequenceNumber", "12");
   const std::string dir = std::string(std::getenv("TEMP")) + "/savefile";
-  mkdir(dir.c_str(), 0700);
+  std::filesystem::create_directory(dir);
   const std::string path = dir + "/quit.txt";
   brivane_test::LogCapture log;
   ASSERT_EQ(command.SaveFile(path.c_str()), 73);

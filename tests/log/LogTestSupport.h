@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,23 @@
 #include <optional>
 #include <regex>
 #include <string>
+
+#if defined(_WIN32)
+// The POSIX environment calls of the log tests. _putenv_s changes the C
+// run-time's copy and the process environment that the library reads; it
+// removes a variable given an empty value, so an empty value goes to the
+// process environment alone.
+inline int setenv(const char* name, const char* value, int) {
+  if (*value != '\0') return _putenv_s(name, value);
+  _putenv_s(name, "");
+  return SetEnvironmentVariableA(name, "") ? 0 : -1;
+}
+// Paths are wide on Windows.
+inline int setenv(const char* name, const wchar_t* value, int overwrite) {
+  return setenv(name, std::filesystem::path(value).string().c_str(), overwrite);
+}
+inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
+#endif
 
 namespace logtest {
 
@@ -75,10 +96,20 @@ inline size_t HeaderLength(size_t messageLength) {
 class TempDir {
  public:
   TempDir() {
+#if defined(_WIN32)
+    static unsigned serial = 0;
+    std::error_code error;
+    do {
+      m_path = fs::temp_directory_path() / ("brivane-log-" + std::to_string(GetCurrentProcessId()) +
+                                            "-" + std::to_string(++serial));
+    } while (!fs::create_directory(m_path, error) && !error);
+    EXPECT_FALSE(error) << error.message();
+#else
     std::string pattern = (fs::temp_directory_path() / "brivane-log-XXXXXX").string();
     const char* made = ::mkdtemp(pattern.data());
     EXPECT_NE(made, nullptr);
     m_path = pattern;
+#endif
     if (const char* old = std::getenv("TEMP")) m_oldTemp = old;
     ::setenv("TEMP", m_path.c_str(), 1);
   }

@@ -4,7 +4,11 @@
 #ifndef BRIVANE_TESTS_LOGFILEREADER_H
 #define BRIVANE_TESTS_LOGFILEREADER_H
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,11 +20,18 @@ namespace brivane_test {
 
 inline std::string ExecutableName() {
   char path[4096];
+#if defined(_WIN32)
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
+  if (n == 0 || n >= sizeof(path)) return std::string();
+  const std::string full(path, n);
+  return full.substr(full.find_last_of("\\/") + 1);
+#else
   ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
   if (n <= 0) return std::string();
   path[n] = '\0';
   std::string full(path);
   return full.substr(full.rfind('/') + 1);
+#endif
 }
 
 inline std::string LogPath() {
