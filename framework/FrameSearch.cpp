@@ -54,10 +54,13 @@ uint64_t HashBase() {
 // from the "]" backwards, and each opening is chained to the next opening
 // with the same hash and length: that is its nearest possible closing tag.
 
+// 16 bytes, as there may be one for every byte of a hostile text. The
+// hash is kept to 32 bits: openings whose tags differ but share it and the
+// length are chained together, and SameTag tells them apart.
 struct Open {
   uint32_t pos;   // relative to the index's base
   uint32_t end;   // its "]", or kNoOpen while unknown
-  uint64_t hash;  // hash of the tag, once its "]" is known
+  uint32_t hash;  // hash of the tag, once its "]" is known
   uint32_t next;  // next opening with the same hash and length, or kNoOpen
 };
 
@@ -127,7 +130,7 @@ void TagIndex::CloseCell(uint32_t end) {
   for (uint32_t i = end;; --i) {
     hash = Reduce(MulMod(hash, m_base_hash) + At(i));
     if (m_opens[k - 1].pos == i) {
-      m_opens[k - 1].hash = hash;
+      m_opens[k - 1].hash = static_cast<uint32_t>(hash ^ (hash >> 32));
       m_opens[k - 1].end = end;
       if (--k == m_firstPending) break;
     }
@@ -150,7 +153,7 @@ uint64_t TagIndex::SlotOf(uint32_t index) const {
 }
 
 uint64_t TagIndex::Key(const Open& o) const {
-  return o.hash ^ (uint64_t(Length(o)) * 0x9E3779B97F4A7C15ull);
+  return (uint64_t(o.hash) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(Length(o)) * 0xC2B2AE3D27D4EB4Full);
 }
 
 void TagIndex::Chain(uint32_t index) {
