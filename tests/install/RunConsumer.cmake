@@ -10,10 +10,23 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+# A cross build configures the consumer with its toolchain and runs it with
+# its emulator.
+if(TOOLCHAIN)
+  set(compiler -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+else()
+  set(compiler -DCMAKE_CXX_COMPILER=${CXX})
+endif()
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix})
+    ${compiler} -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/consumer)
+# Windows finds a DLL beside the program first: the installed one is put
+# there, as a Windows host ships it.
+file(GLOB dlls ${prefix}/bin/*.dll)
+if(dlls)
+  file(COPY ${dlls} DESTINATION ${WORK_DIR}/build)
+endif()
+run(${EMULATOR} ${WORK_DIR}/build/consumer${EXE_SUFFIX})
 if(NOT LAST_OUTPUT MATCHES "CAscQuitProcess 19 73")
   message(FATAL_ERROR "unexpected output: ${LAST_OUTPUT}")
 endif()

@@ -1,0 +1,118 @@
+// The image that a log file must hold after a known series of entries,
+// built apart from the library: the ring placement and the layout of header
+// and dump lines are written out again here. Time stamps cannot be known in
+// advance, so their digits are compared by class only.
+#ifndef BRIVANE_TESTS_WIN32_EXPECTEDLOG_H
+#define BRIVANE_TESTS_WIN32_EXPECTEDLOG_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace brivane_test {
+
+class ExpectedLog {
+ public:
+  static constexpr uint32_t kViewSize = 65536;
+  static constexpr uint32_t kTextSize = kViewSize - 4;
+
+  // A fresh file: all zero bytes.
+  ExpectedLog() : m_image(kViewSize, '\0') {}
+
+  // One entry: "dd hh:mm:ss.mmm[source][line] message" and CR LF, then a
+  // dump line for each 16 bytes of `data`.
+  void Entry(const std::string& source, int line, const std::string& message,
+             const std::string& data = std::string()) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%4d", line);
+    Append(std::string(kAnyTimestamp) + "[" + source + "][" + number + "] " + message + "\r\n");
+    for (size_t at = 0; at < data.size(); at += 16) Append(DumpLine(data.substr(at, 16)));
+  }
+
+  // "" when `actual` is the expected image, else where it first differs.
+  std::string Compare(const std::string& actual) const {
+    if (actual.size() != m_image.size()) {
+      return "size " + std::to_string(actual.size()) + ", expected " +
+             std::to_string(m_image.size());
+    }
+    for (size_t i = 0; i < actual.size(); ++i) {
+      const bool digit = actual[i] >= '0' && actual[i] <= '9';
+      const bool anyDigit = i < kTextSize && m_image[i] == kAnyDigit;
+      if (anyDigit ? !digit : actual[i] != m_image[i]) {
+        const size_t from = i < 40 ? 0 : i - 40;
+        return "byte " + std::to_string(i) + " differs; expected \"" +
+               Printable(m_image.substr(from, 80)) + "\", found \"" +
+               Printable(actual.substr(from, 80)) + "\"";
+      }
+    }
+    return std::string();
+  }
+
+ private:
+  static constexpr char kAnyDigit = '\x01';
+  static constexpr const char* kAnyTimestamp = "\x01\x01 \x01\x01:\x01\x01:\x01\x01.\x01\x01\x01";
+
+  // "\t", the hex column padded to 49, a blank, the characters, CR LF.
+  static std::string DumpLine(const std::string& bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    std::string characters;
+    for (unsigned char byte : bytes) {
+      hex += kHex[byte >> 4];
+      hex += kHex[byte & 0x0F];
+      hex += ' ';
+      characters += (byte >= 0x20 && byte <= 0x7E) ? static_cast<char>(byte) : '.';
+    }
+    hex.resize(49, ' ');
+    return "\t" + hex + " " + characters + "\r\n";
+  }
+
+  static std::string Printable(const std::string& bytes) {
+    std::string out;
+    for (unsigned char byte : bytes) {
+      if (byte >= 0x20 && byte <= 0x7E) {
+        out += static_cast<char>(byte);
+      } else {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        out += escaped;
+      }
+    }
+    return out;
+  }
+
+  uint32_t Offset() const {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(m_image[kTextSize + i]);
+    return value;
+  }
+
+  // The piece goes where the stored offset points when it fits before the
+  // offset field, else to 0; the offset then names its terminating NUL.
+  void Append(const std::string& piece) {
+    const uint64_t offset = Offset();
+    const uint32_t start = offset + piece.size() < kTextSize ? static_cast<uint32_t>(offset) : 0;
+    const uint32_t end = start + static_cast<uint32_t>(piece.size());
+    for (int i = 0; i < 4; ++i) m_image[kTextSize + i] = static_cast<char>(end >> (8 * i));
+    m_image.replace(start, piece.size() + 1, piece + '\0');
+  }
+
+  std::string m_image;
+};
+
+// The framework's messages, in code page 932.
+// "コマンド解析開始"
+const char kMsgParseStart[] = "\x83\x52\x83\x7D\x83\x93\x83\x68\x89\xF0\x90\xCD\x8A\x4A\x8E\x6E";
+// "コマンド解析完了"
+const char kMsgParseDone[] = "\x83\x52\x83\x7D\x83\x93\x83\x68\x89\xF0\x90\xCD\x8A\xAE\x97\xB9";
+// "コマンド文字列作成完了"
+const char kMsgTextBuilt[] =
+    "\x83\x52\x83\x7D\x83\x93\x83\x68\x95\xB6\x8E\x9A\x97\xF1\x8D\xEC\x90\xAC\x8A\xAE\x97\xB9";
+// "コマンド開始位置 [ 検出エラー"
+const char kMsgNoOpening[] =
+    "\x83\x52\x83\x7D\x83\x93\x83\x68\x8A\x4A\x8E\x6E\x88\xCA\x92\x75 [ "
+    "\x8C\x9F\x8F\x6F\x83\x47\x83\x89\x81\x5B";
+
+}  // namespace brivane_test
+
+#endif  // BRIVANE_TESTS_WIN32_EXPECTEDLOG_H
