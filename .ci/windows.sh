@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The 32-bit Windows DLL, cross-compiled with mingw-w64 and tested under Wine.
+#
+#   .ci/windows.sh build   builds build-win32/brivane.dll and its import
+#                          library build-win32/libbrivane.dll.a
+#   .ci/windows.sh         also builds GoogleTest and the test programs with
+#                          the same toolchain and runs every test under Wine
+#
+# Installs with apt-get what the machine lacks (run as root there).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-test}
+build=build-win32
+toolchain=$PWD/cmake/toolchain-i686-w64-mingw32.cmake
+triple=i686-w64-mingw32
+jobs=2
+
+install_missing() {
+  local need=()
+  command -v cmake >/dev/null || need+=(cmake)
+  command -v ninja >/dev/null || need+=(ninja-build)
+  command -v $triple-g++-posix >/dev/null || need+=(g++-mingw-w64-i686)
+  if [ "$mode" != build ]; then
+    [ -d /usr/src/googletest/googletest ] || need+=(googletest)
+    # Debian's 32-bit Wine comes from the i386 architecture.
+    if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
+      need+=(wine wine32:i386)
+      dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+    fi
+  fi
+  if [ ${#need[@]} -gt 0 ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
+  fi
+}
+
+build_googletest() {
+  local prefix=$PWD/$build/googletest
+  [ -e "$prefix/lib/cmake/GTest/GTestConfig.cmake" ] && return
+  cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+  cmake --build "$build/googletest-build" -j $jobs --target install >/dev/null
+}
+
+install_missing
+if [ "$mode" = build ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANE_BUILD_TESTS=OFF -DBRIVANE_BUILD_EXAMPLES=OFF
+  cmake --build "$build" -j $jobs --target brivane
+  exit 0
+fi
+
+build_googletest
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANE_BUILD_TESTS=ON -DBRIVANE_BUILD_EXAMPLES=ON \
+  -DGTest_DIR="$PWD/$build/googletest/lib/cmake/GTest"
+cmake --build "$build" -j $jobs
+
+# One Wine server for the whole run, and Wine's background processes started
+# with their output away from ours: started inside a test, they would keep
+# CTest waiting for that test's pipes to close. The first call makes the
+# prefix on a fresh tree; the server goes when the run ends, whatever its
+# outcome.
+export WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all
+cmake/wine-run.sh "$PWD/$build" cmd /c exit >/dev/null 2>&1 </dev/null
+wineserver -w
+wineserver -p
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+cmake/wine-run.sh "$PWD/$build" cmd /c exit >/dev/null 2>&1 </dev/null
+ctest --test-dir "$build" --output-on-failure -j $jobs --timeout 300
