@@ -1,56 +1,208 @@
-// Benchmarks of the library's hot paths. Counters report bytes per second;
-// the per-byte cost is the inverse.
+// The library's benchmarks in one program.
+//
+// Run without arguments it runs itself twice: once with "TEMP" unset (no
+// log) for every benchmark, and once with "TEMP" set to a private directory
+// (log on) for the parse benchmarks, since the log is opened once when the
+// library is loaded. It then prints, per command of the bundled sample, the
+// costs side by side and the ratios the library is held to. Google Benchmark
+// flags (--benchmark_filter=..., --benchmark_min_time=...) pass through to
+// both runs; a path argument names another sample text.
 #include <benchmark/benchmark.h>
 #include <brivane/Brivane.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "BenchSupport.h"
 
 namespace {
 
-// Thousands of distinct tags that never close: every opening is given up.
-std::string UnclosedTags(size_t size) {
-  std::string text;
-  for (int i = 0; text.size() < size; ++i) text += "[a" + std::to_string(i) + "]";
+namespace fs = std::filesystem;
+using brivane_bench::SampleCommand;
+
+const char kRoleVariable[] = "BRIVANE_BENCH_ROLE";
+const char kResultsVariable[] = "BRIVANE_BENCH_RESULTS";
+
+// Console output as usual, and each run's time per iteration into the
+// results file for the summary.
+class ResultsReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit ResultsReporter(std::FILE* file) : m_file(file) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const double n = static_cast<double>(run.iterations);
+      std::fprintf(m_file, "run %s %.3f %.3f\n", run.benchmark_name().c_str(),
+                   run.real_accumulated_time * 1e9 / n, run.cpu_accumulated_time * 1e9 / n);
+    }
+    std::fflush(m_file);
+  }
+
+ private:
+  std::FILE* m_file;
+};
+
+int RunChild(int argc, char** argv, const std::string& role) {
+  benchmark::Initialize(&argc, argv);
+  const std::string samplePath = argc > 1 ? argv[1] : BRIVANE_BENCH_SAMPLE;
+  const std::vector<SampleCommand> sample = brivane_bench::LoadSample(samplePath);
+  if (sample.empty()) {
+    std::fprintf(stderr, "no commands in %s\n", samplePath.c_str());
+    return 1;
+  }
+  const char* resultsPath = std::getenv(kResultsVariable);
+  std::FILE* results = std::fopen(resultsPath ? resultsPath : "/dev/null", "a");
+  if (!results) return 1;
+
+  const bool logged = role == "logged";
+  brivane_bench::RegisterParse(sample);
+  if (!logged) {
+    brivane_bench::RegisterFieldsAndPeers(sample);
+    brivane_bench::RegisterHostile();
+    brivane_bench::ReportMemory(sample, results);
+  }
+  ResultsReporter reporter(results);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::fclose(results);
+  return 0;
+}
+
+// Runs this program again with `role` and "TEMP" as given (unset when empty).
+bool Spawn(char** argv, const std::string& role, const std::string& temp, const std::string& results) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    setenv(kRoleVariable, role.c_str(), 1);
+    setenv(kResultsVariable, results.c_str(), 1);
+    if (temp.empty())
+      unsetenv("TEMP");
+    else
+      setenv("TEMP", temp.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    std::perror("execv");
+    _exit(127);
+  }
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+typedef std::map<std::string, double> Times;  // benchmark name -> CPU ns per iteration
+
+Times ReadTimes(const std::string& path, std::vector<std::string>& memory) {
+  Times times;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind, name;
+    double real = 0, cpu = 0;
+    fields >> kind;
+    if (kind == "run" && fields >> name >> real >> cpu) times[name] = cpu;
+    if (kind == "mem") memory.push_back(line.substr(4));
+  }
+  return times;
+}
+
+double Get(const Times& times, const std::string& name) {
+  auto it = times.find(name);
+  return it == times.end() ? NAN : it->second;
+}
+
+std::string Cell(double value, const char* format = "%.0f") {
+  if (std::isnan(value)) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
   return text;
 }
 
-// One command whose body holds as many distinct keys as fit.
-std::string ManyKeys(size_t size) {
-  std::string text = "[QuitProcess]#";
-  for (int i = 0; text.size() < size; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "#";
-  return text + "[QuitProcess]\r\n";
-}
-
-// Deeply nested openings that share one "]", twice, with no "#".
-std::string NestedTags(size_t size) {
-  std::string half(size / 2 - 2, '[');
-  return half + "x]" + half + "x]";
-}
-
-void Parse(benchmark::State& state, const std::string& text) {
-  for (auto _ : state) {
-    int offset = 0;
-    CPosCommandBase* command = PosCommandCreate(text.c_str(), offset);
-    benchmark::DoNotOptimize(command);
-    PosCommandDelete(command);
+void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, const Times& logged,
+                  const std::vector<std::string>& memory) {
+  std::printf("\nPer command (CPU ns per command; ns/B per byte of its text):\n");
+  std::printf("%-26s %5s %6s %8s %6s %8s %6s %8s %6s %8s %8s %6s %7s\n", "command", "bytes", "fields",
+              "parse", "ns/B", "logged", "ratio", "read", "ratio", "build", "QuickFIX", "ratio", "memchr");
+  std::printf("%-26s %5s %6s %8s %6s %8s %6s %8s %6s %8s %8s %6s %7s\n", "", "", "", "log off", "",
+              "log on", "on/off", "getters", "/parse", "", "parse", "/QFIX", "floor");
+  double sumParse = 0, sumLogged = 0, sumRead = 0, sumBuild = 0, sumFix = 0, sumBytes = 0;
+  double worstLog = 0, worstRead = 0, worstFix = 0;
+  for (const SampleCommand& c : sample) {
+    const double parse = Get(plain, "Parse/" + c.name), on = Get(logged, "Parse/" + c.name);
+    const double read = Get(plain, "Read/" + c.name), build = Get(plain, "Build/" + c.name);
+    const double fix = Get(plain, "QuickFIX/" + c.name), floor = Get(plain, "memchr/" + c.name);
+    const double bytes = static_cast<double>(c.text.size());
+    std::printf("%-26s %5zu %6d %8s %6s %8s %6s %8s %6s %8s %8s %6s %7s\n", c.name.c_str(), c.text.size(),
+                c.fields, Cell(parse).c_str(), Cell(parse / bytes, "%.2f").c_str(), Cell(on).c_str(),
+                Cell(on / parse, "%.2f").c_str(), Cell(read).c_str(), Cell(read / parse, "%.2f").c_str(),
+                Cell(build).c_str(), Cell(fix).c_str(), Cell(parse / fix, "%.2f").c_str(), Cell(floor).c_str());
+    sumParse += parse, sumLogged += on, sumRead += read, sumBuild += build, sumFix += fix, sumBytes += bytes;
+    worstLog = std::fmax(worstLog, on / parse);
+    worstRead = std::fmax(worstRead, read / parse);
+    worstFix = std::fmax(worstFix, parse / fix);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  std::printf("%-26s %5.0f %6s %8s %6s %8s %6s %8s %6s %8s %8s %6s\n", "all (sum)", sumBytes, "",
+              Cell(sumParse).c_str(), Cell(sumParse / sumBytes, "%.2f").c_str(), Cell(sumLogged).c_str(),
+              Cell(sumLogged / sumParse, "%.2f").c_str(), Cell(sumRead).c_str(),
+              Cell(sumRead / sumParse, "%.2f").c_str(), Cell(sumBuild).c_str(), Cell(sumFix).c_str(),
+              Cell(sumParse / sumFix, "%.2f").c_str());
+
+  std::printf("\nTargets (sums over the sample; worst single command in brackets):\n");
+  std::printf("  parse+delete / QuickFIX parse   %s  [%s]  (below 1; aim 0.33)\n",
+              Cell(sumParse / sumFix, "%.2f").c_str(), Cell(worstFix, "%.2f").c_str());
+  std::printf("  typed read of all fields / parse %s  [%s]  (below 1)\n", Cell(sumRead / sumParse, "%.2f").c_str(),
+              Cell(worstRead, "%.2f").c_str());
+  std::printf("  parse log on / log off          %s  [%s]  (at most 1.5)\n",
+              Cell(sumLogged / sumParse, "%.2f").c_str(), Cell(worstLog, "%.2f").c_str());
+  std::printf("  whole sample walk: %s ns log off, %s ns log on\n", Cell(Get(plain, "Parse/sample")).c_str(),
+              Cell(Get(logged, "Parse/sample")).c_str());
+  std::printf("\nMemory (many live commands; target: at most 1024 bytes beyond the pairs):\n");
+  for (const std::string& line : memory) std::printf("  %s\n", line.c_str());
 }
 
-void BM_Hostile_UnclosedTags(benchmark::State& state) {
-  Parse(state, UnclosedTags(static_cast<size_t>(state.range(0))));
-}
-void BM_Hostile_ManyKeys(benchmark::State& state) {
-  Parse(state, ManyKeys(static_cast<size_t>(state.range(0))));
-}
-void BM_Hostile_NestedTags(benchmark::State& state) {
-  Parse(state, NestedTags(static_cast<size_t>(state.range(0))));
-}
+int RunParent(int argc, char** argv) {
+  char pattern[] = "/tmp/brivane-bench-XXXXXX";
+  if (!mkdtemp(pattern)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const fs::path dir(pattern);
+  const fs::path logDir = dir / "log";
+  fs::create_directory(logDir);
+  const std::string plainResults = (dir / "plain.txt").string(), loggedResults = (dir / "logged.txt").string();
 
-BENCHMARK(BM_Hostile_UnclosedTags)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Hostile_ManyKeys)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Hostile_NestedTags)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
+  std::printf("=== Log off (TEMP unset): every benchmark ===\n");
+  const bool plainOk = Spawn(argv, "plain", "", plainResults);
+  std::printf("\n=== Log on (TEMP=%s): the parse benchmarks ===\n", logDir.c_str());
+  const bool loggedOk = Spawn(argv, "logged", logDir.string(), loggedResults);
+  bool logWritten = false;
+  for (const auto& entry : fs::directory_iterator(logDir)) logWritten = logWritten || entry.file_size() > 0;
+  if (!logWritten) std::printf("warning: the logged run wrote no log file\n");
+
+  std::vector<std::string> memory, unused;
+  const Times plain = ReadTimes(plainResults, memory);
+  const Times logged = ReadTimes(loggedResults, unused);
+  const std::string samplePath = argc > 1 && argv[argc - 1][0] != '-' ? argv[argc - 1] : BRIVANE_BENCH_SAMPLE;
+  PrintSummary(brivane_bench::LoadSample(samplePath), plain, logged, memory);
+  fs::remove_all(dir);
+  return plainOk && loggedOk ? 0 : 1;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const char* role = std::getenv(kRoleVariable);
+  if (role && *role) return RunChild(argc, argv, role);
+  return RunParent(argc, argv);
+}
