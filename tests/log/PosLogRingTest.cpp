@@ -1,4 +1,5 @@
 // Where each piece lands in the ring, and the offset stored behind the text.
+#include <ostream>
 #include <string>
 
 #include "LogTestSupport.h"
@@ -13,6 +14,12 @@ struct Placement {
   size_t pieceLength;  // of the header line written
   uint32_t expectedStart;
 };
+
+// Keeps GoogleTest from printing the struct's bytes, padding included, into
+// the test's listed name.
+void PrintTo(const Placement& p, std::ostream* os) {
+  *os << "offset " << p.offset << ", length " << p.pieceLength;
+}
 
 class PosLogRing : public ::testing::TestWithParam<Placement> {
  protected:
