@@ -25,7 +25,8 @@ void RegisterParse(const std::vector<SampleCommand>& sample);
 // Read/<command>: every field through its typed getter; Build/<command>:
 // a new command filled through its putters and written with SaveMem;
 // QuickFIX/<command> (when built with the peer) and memchr/<command>.
-void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample);
+// Writes "fix <command> <bytes>" lines: the size of each peer message.
+void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE* results);
 // Hostile/...: the adversarial inputs at 64 KiB and 4 MiB.
 void RegisterHostile();
 

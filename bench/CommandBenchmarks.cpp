@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <brivane/Brivane.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -90,7 +91,7 @@ void RegisterParse(const std::vector<SampleCommand>& sample) {
   });
 }
 
-void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample) {
+void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE* results) {
   for (const SampleCommand& c : sample) {
     // The parsed command stays alive for the whole run.
     CPosCommandBase* parsed = ParseOnce(c.text);
@@ -128,6 +129,7 @@ void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample) {
       values[i] += 'x';
       message = MakeFixMessage(values);
     }
+    std::fprintf(results, "fix %s %zu\n", c.name.c_str(), message.size());
     benchmark::RegisterBenchmark(("QuickFIX/" + c.name).c_str(), [message, fields = values.size()](benchmark::State& state) {
       for (auto _ : state)
         if (ParseFixMessage(message) != fields) state.SkipWithError("the peer lost fields");

@@ -69,7 +69,7 @@ int RunChild(int argc, char** argv, const std::string& role) {
   const bool logged = role == "logged";
   brivane_bench::RegisterParse(sample);
   if (!logged) {
-    brivane_bench::RegisterFieldsAndPeers(sample);
+    brivane_bench::RegisterFieldsAndPeers(sample, results);
     brivane_bench::RegisterHostile();
     brivane_bench::ReportMemory(sample, results);
   }
@@ -102,6 +102,7 @@ bool Spawn(char** argv, const std::string& role, const std::string& temp, const 
 
 typedef std::map<std::string, double> Times;  // benchmark name -> CPU ns per iteration
 
+// Also reads "fix" lines, as fixbytes/<command>.
 Times ReadTimes(const std::string& path, std::vector<std::string>& memory) {
   Times times;
   std::ifstream in(path);
@@ -113,6 +114,7 @@ Times ReadTimes(const std::string& path, std::vector<std::string>& memory) {
     fields >> kind;
     if (kind == "run" && fields >> name >> real >> cpu) times[name] = cpu;
     if (kind == "mem") memory.push_back(line.substr(4));
+    if (kind == "fix" && fields >> name >> real) times["fixbytes/" + name] = real;
   }
   return times;
 }
@@ -132,31 +134,33 @@ std::string Cell(double value, const char* format = "%.0f") {
 void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, const Times& logged,
                   const std::vector<std::string>& memory) {
   std::printf("\nPer command (CPU ns per command; ns/B per byte of its text):\n");
-  std::printf("%-26s %5s %6s %8s %6s %8s %6s %8s %6s %8s %8s %6s %7s\n", "command", "bytes", "fields",
-              "parse", "ns/B", "logged", "ratio", "read", "ratio", "build", "QuickFIX", "ratio", "memchr");
-  std::printf("%-26s %5s %6s %8s %6s %8s %6s %8s %6s %8s %8s %6s %7s\n", "", "", "", "log off", "",
-              "log on", "on/off", "getters", "/parse", "", "parse", "/QFIX", "floor");
-  double sumParse = 0, sumLogged = 0, sumRead = 0, sumBuild = 0, sumFix = 0, sumBytes = 0;
+  const char* row = "%-26s %5s %6s %8s %6s %8s %6s %8s %6s %8s %5s %8s %6s %7s\n";
+  std::printf(row, "command", "bytes", "fields", "parse", "ns/B", "logged", "ratio", "read", "ratio", "build",
+              "FIX", "QuickFIX", "ratio", "memchr");
+  std::printf(row, "", "", "", "log off", "", "log on", "on/off", "getters", "/parse", "", "bytes", "parse",
+              "/QFIX", "floor");
+  double sumParse = 0, sumLogged = 0, sumRead = 0, sumBuild = 0, sumFix = 0, sumBytes = 0, sumFixBytes = 0;
   double worstLog = 0, worstRead = 0, worstFix = 0;
   for (const SampleCommand& c : sample) {
     const double parse = Get(plain, "Parse/" + c.name), on = Get(logged, "Parse/" + c.name);
     const double read = Get(plain, "Read/" + c.name), build = Get(plain, "Build/" + c.name);
     const double fix = Get(plain, "QuickFIX/" + c.name), floor = Get(plain, "memchr/" + c.name);
-    const double bytes = static_cast<double>(c.text.size());
-    std::printf("%-26s %5zu %6d %8s %6s %8s %6s %8s %6s %8s %8s %6s %7s\n", c.name.c_str(), c.text.size(),
-                c.fields, Cell(parse).c_str(), Cell(parse / bytes, "%.2f").c_str(), Cell(on).c_str(),
-                Cell(on / parse, "%.2f").c_str(), Cell(read).c_str(), Cell(read / parse, "%.2f").c_str(),
-                Cell(build).c_str(), Cell(fix).c_str(), Cell(parse / fix, "%.2f").c_str(), Cell(floor).c_str());
+    const double bytes = static_cast<double>(c.text.size()), fixBytes = Get(plain, "fixbytes/" + c.name);
+    std::printf(row, c.name.c_str(), Cell(bytes).c_str(), Cell(c.fields).c_str(), Cell(parse).c_str(),
+                Cell(parse / bytes, "%.2f").c_str(), Cell(on).c_str(), Cell(on / parse, "%.2f").c_str(),
+                Cell(read).c_str(), Cell(read / parse, "%.2f").c_str(), Cell(build).c_str(), Cell(fixBytes).c_str(),
+                Cell(fix).c_str(), Cell(parse / fix, "%.2f").c_str(), Cell(floor).c_str());
     sumParse += parse, sumLogged += on, sumRead += read, sumBuild += build, sumFix += fix, sumBytes += bytes;
+    sumFixBytes += fixBytes;
     worstLog = std::fmax(worstLog, on / parse);
     worstRead = std::fmax(worstRead, read / parse);
     worstFix = std::fmax(worstFix, parse / fix);
   }
-  std::printf("%-26s %5.0f %6s %8s %6s %8s %6s %8s %6s %8s %8s %6s\n", "all (sum)", sumBytes, "",
-              Cell(sumParse).c_str(), Cell(sumParse / sumBytes, "%.2f").c_str(), Cell(sumLogged).c_str(),
+  std::printf(row, "all (sum)", Cell(sumBytes).c_str(), "", Cell(sumParse).c_str(),
+              Cell(sumParse / sumBytes, "%.2f").c_str(), Cell(sumLogged).c_str(),
               Cell(sumLogged / sumParse, "%.2f").c_str(), Cell(sumRead).c_str(),
-              Cell(sumRead / sumParse, "%.2f").c_str(), Cell(sumBuild).c_str(), Cell(sumFix).c_str(),
-              Cell(sumParse / sumFix, "%.2f").c_str());
+              Cell(sumRead / sumParse, "%.2f").c_str(), Cell(sumBuild).c_str(), Cell(sumFixBytes).c_str(),
+              Cell(sumFix).c_str(), Cell(sumParse / sumFix, "%.2f").c_str(), "");
 
   std::printf("\nTargets (sums over the sample; worst single command in brackets):\n");
   std::printf("  parse+delete / QuickFIX parse   %s  [%s]  (below 1; aim 0.33)\n",
