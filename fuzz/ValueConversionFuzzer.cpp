@@ -103,7 +103,9 @@ void CheckField(CPosCommandBase& command, const CPosFieldInfo& field, const char
   try {
     field.pfnPut(command, index, text);
   } catch (const CTypeChangeException& e) {
-    BRIVANE_FUZZ_CHECK(e.m_strKey == field.pszKey, key.c_str());
+    // A type failure names the field; a text refused because it would break
+    // the command's framing ("#" or the tag) names the key it was put under.
+    BRIVANE_FUZZ_CHECK(e.m_strKey == (e.m_strType == "CString" ? key : CString(field.pszKey)), key.c_str());
     return;
   } catch (const CTagFindException& e) {
     BRIVANE_FUZZ_CHECK(e.m_strKey == key, key.c_str());
