@@ -78,6 +78,7 @@ class TagIndex {
 
   bool Step();
   void CloseCell(uint32_t end);
+  void ChainClosed();
   uint64_t Key(const Open& o) const;
   uint64_t SlotOf(uint32_t index) const;
   void Chain(uint32_t index);
@@ -93,6 +94,7 @@ class TagIndex {
   bool m_atEnd = false;
   std::vector<Open> m_opens;
   uint32_t m_firstPending = 0;  // first opening whose "]" is not known yet
+  uint32_t m_chained = 0;       // openings before this one are chained
   std::vector<uint64_t> m_slots;  // open addressing: key -> latest opening
   size_t m_used = 0;
   // Two openings whose tags end at these "]" were found equal up to this
@@ -111,6 +113,7 @@ bool TagIndex::Step() {
     const char ch = m_text[m_base + m_scan];
     if (ch == '\0' || m_scan >= limit) {
       m_atEnd = true;
+      ChainClosed();
       return false;
     }
     if (ch == '[') {
@@ -119,6 +122,7 @@ bool TagIndex::Step() {
       CloseCell(m_scan);
     }
   }
+  ChainClosed();
   return true;
 }
 
@@ -135,15 +139,22 @@ void TagIndex::CloseCell(uint32_t end) {
       if (--k == m_firstPending) break;
     }
   }
-  Reserve(count - m_firstPending);
-  const uint32_t kAhead = 8;
-  for (uint32_t index = m_firstPending; index < count && index < m_firstPending + kAhead; ++index)
+  m_firstPending = count;
+}
+
+// Chains the openings whose "]" the last stretch found, all in one pass, so
+// that their slots can be fetched ahead across cells of one opening each.
+void TagIndex::ChainClosed() {
+  const uint32_t count = m_firstPending;
+  if (m_chained == count) return;
+  const uint32_t kAhead = 64;
+  for (uint32_t index = m_chained; index < count && index < m_chained + kAhead; ++index)
     Prefetch(index);
-  for (uint32_t index = m_firstPending; index < count; ++index) {
+  for (uint32_t index = m_chained; index < count; ++index) {
     if (index + kAhead < count) Prefetch(index + kAhead);
     Chain(index);
   }
-  m_firstPending = count;
+  m_chained = count;
 }
 
 // A slot holds the low 32 bits of a tag's hash beside the latest opening
@@ -164,6 +175,14 @@ void TagIndex::Chain(uint32_t index) {
   for (size_t slot = tag & mask;; slot = (slot + 1) & mask) {
     uint64_t& entry = m_slots[slot];
     if (entry == kEmptySlot) {
+      // A new tag: grow first when that would pass half load (most openings
+      // of a second copy of a text find their tag there already, so the
+      // table grows with the distinct tags, not with the openings).
+      if (2 * (m_used + 1) > m_slots.size()) {
+        Reserve(1);
+        Chain(index);
+        return;
+      }
       entry = SlotOf(index);
       ++m_used;
       return;
