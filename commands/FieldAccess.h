@@ -10,11 +10,27 @@
 
 namespace brivane {
 
-// The key of item `index` of an indexed field: the name and the index.
+// The key of item `index` of an indexed field: the name and the index, as
+// "%s%d" writes them (laid out by hand: every item access builds one).
 inline CString IndexedKey(const char* name, int index) {
-  CString key;
-  key.Format("%s%d", name, index);
-  return key;
+  char digits[12];
+  int n = 0;
+  unsigned magnitude = index < 0 ? 0u - static_cast<unsigned>(index) : static_cast<unsigned>(index);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (index < 0) digits[n++] = '-';
+  const size_t length = std::strlen(name);
+  char key[128];
+  if (length + static_cast<size_t>(n) >= sizeof key) {
+    CString longKey;
+    longKey.Format("%s%d", name, index);
+    return longKey;
+  }
+  std::memcpy(key, name, length);
+  for (int i = 0; i < n; ++i) key[length + static_cast<size_t>(i)] = digits[n - 1 - i];
+  return CString(key, static_cast<int>(length) + n);
 }
 
 // Builds a value of type T from a stored text; CString takes it as it is.
