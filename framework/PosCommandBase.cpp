@@ -65,7 +65,7 @@ int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
   pos += t;
   if (room > pos + 2) Put(buffer, pos, "\r\n", 2);
   pos += 2;
-  if (buffer) {
+  if (buffer && g_PosLog.IsOpen()) {
     std::string message(brivane::messages::kMsgTextBuilt);
     message += tag;
     g_PosLog.Write("PosCommandBase.cpp", kLogLineTextBuilt, message.c_str(), buffer,
