@@ -92,6 +92,7 @@ void RegisterParse(const std::vector<SampleCommand>& sample) {
 }
 
 void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE* results) {
+  (void)results;  // only the peer writes to it
   for (const SampleCommand& c : sample) {
     // The parsed command stays alive for the whole run.
     CPosCommandBase* parsed = ParseOnce(c.text);

@@ -140,7 +140,7 @@ void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, 
   std::printf(row, "", "", "", "log off", "", "log on", "on/off", "getters", "/parse", "", "bytes", "parse",
               "/QFIX", "floor");
   double sumParse = 0, sumLogged = 0, sumRead = 0, sumBuild = 0, sumFix = 0, sumBytes = 0, sumFixBytes = 0;
-  double worstLog = 0, worstRead = 0, worstFix = 0;
+  double worstLog = NAN, worstRead = NAN, worstFix = NAN;  // fmax skips NaN
   for (const SampleCommand& c : sample) {
     const double parse = Get(plain, "Parse/" + c.name), on = Get(logged, "Parse/" + c.name);
     const double read = Get(plain, "Read/" + c.name), build = Get(plain, "Build/" + c.name);
