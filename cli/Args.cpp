@@ -3,21 +3,21 @@
 namespace brivane_cli {
 namespace {
 
-const OptionSpec* FindLong(const std::vector<OptionSpec>& specs, const std::string& name) {
-  for (const OptionSpec& spec : specs)
-    if (name == spec.name) return &spec;
+const OptionInfo* FindLong(const std::vector<OptionInfo>& options, const std::string& name) {
+  for (const OptionInfo& option : options)
+    if (name == option.name) return &option;
   return nullptr;
 }
 
-const OptionSpec* FindShort(const std::vector<OptionSpec>& specs, char letter) {
-  for (const OptionSpec& spec : specs)
-    if (spec.letter != 0 && spec.letter == letter) return &spec;
+const OptionInfo* FindShort(const std::vector<OptionInfo>& options, char letter) {
+  for (const OptionInfo& option : options)
+    if (option.letter != 0 && option.letter == letter) return &option;
   return nullptr;
 }
 
 }  // namespace
 
-bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs, Args& args,
+bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInfo>& options, Args& args,
                std::string& error) {
   bool optionsEnded = false;
   for (size_t i = 0; i < argv.size(); ++i) {
@@ -30,19 +30,19 @@ bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpe
       optionsEnded = true;
       continue;
     }
-    const OptionSpec* spec;
+    const OptionInfo* option;
     std::string value;
     bool hasValue = false;
     if (arg[1] == '-') {
       const size_t eq = arg.find('=');
       const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-      spec = FindLong(specs, name);
-      if (!spec) {
+      option = FindLong(options, name);
+      if (!option) {
         error = "unknown option --" + name;
         return false;
       }
       if (eq != std::string::npos) {
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
           error = "option --" + name + " takes no value";
           return false;
         }
@@ -50,13 +50,13 @@ bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpe
         hasValue = true;
       }
     } else {
-      spec = FindShort(specs, arg[1]);
-      if (!spec) {
+      option = FindShort(options, arg[1]);
+      if (!option) {
         error = "unknown option " + arg.substr(0, 2);
         return false;
       }
       if (arg.size() > 2) {
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
           error = "unknown option " + arg;
           return false;
         }
@@ -64,14 +64,14 @@ bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpe
         hasValue = true;
       }
     }
-    if (spec->takesValue && !hasValue) {
+    if (option->takesValue && !hasValue) {
       if (i + 1 == argv.size()) {
-        error = "option --" + std::string(spec->name) + " needs a value";
+        error = "option --" + std::string(option->name) + " needs a value";
         return false;
       }
       value = argv[++i];
     }
-    args.options[spec->name] = value;
+    args.options[option->name] = value;
   }
   return true;
 }

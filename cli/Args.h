@@ -8,7 +8,7 @@
 
 namespace brivane_cli {
 
-struct OptionSpec {
+struct OptionInfo {
   const char* name;   // long name, used as "--name"
   char letter;        // short name ("-x"), or 0
   bool takesValue;
@@ -30,7 +30,7 @@ struct Args {
 // "--" ends the options and "-" alone is an operand. Returns false with
 // `error` set for an unknown option, a missing value or a value given to a
 // flag.
-bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs, Args& args,
+bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInfo>& options, Args& args,
                std::string& error);
 
 }  // namespace brivane_cli

@@ -113,7 +113,7 @@ TEST(Json, WritesNestedDocuments) {
 }
 
 TEST(Args, SortsOptionsAndOperands) {
-  const std::vector<OptionSpec> specs = {{"json", 0, false}, {"output", 'o', true}, {"help", 'h', false}};
+  const std::vector<OptionInfo> options = {{"json", 0, false}, {"output", 'o', true}, {"help", 'h', false}};
   struct ArgsCase {
     std::vector<std::string> argv;
     std::vector<std::string> operands;
@@ -132,7 +132,7 @@ TEST(Args, SortsOptionsAndOperands) {
   for (const ArgsCase& c : cases) {
     Args args;
     std::string error;
-    ASSERT_TRUE(ParseArgs(c.argv, specs, args, error)) << error;
+    ASSERT_TRUE(ParseArgs(c.argv, options, args, error)) << error;
     EXPECT_EQ(args.operands, c.operands);
     EXPECT_EQ(args.Has("output") ? args.Value("output") : "-", c.output);
     EXPECT_EQ(args.Has("json"), c.json);
@@ -140,7 +140,7 @@ TEST(Args, SortsOptionsAndOperands) {
 }
 
 TEST(Args, RefusesWhatItDoesNotKnow) {
-  const std::vector<OptionSpec> specs = {{"json", 0, false}, {"output", 'o', true}};
+  const std::vector<OptionInfo> options = {{"json", 0, false}, {"output", 'o', true}};
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--jsn"}, "unknown option --jsn"},
       {{"-x"}, "unknown option -x"},
@@ -151,7 +151,7 @@ TEST(Args, RefusesWhatItDoesNotKnow) {
   for (const auto& c : cases) {
     Args args;
     std::string error;
-    EXPECT_FALSE(ParseArgs(c.first, specs, args, error));
+    EXPECT_FALSE(ParseArgs(c.first, options, args, error));
     EXPECT_EQ(error, c.second);
   }
 }
