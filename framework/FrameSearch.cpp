@@ -82,7 +82,7 @@ class TagIndex {
   uint64_t Key(const Open& o) const;
   uint64_t SlotOf(uint32_t index) const;
   void Chain(uint32_t index);
-  void Reserve(size_t more);
+  void Grow();
   void Prefetch(uint32_t index) const;
   bool SameTag(uint32_t a, uint32_t b);
   bool HashBetween(size_t after, size_t before);
@@ -179,7 +179,7 @@ void TagIndex::Chain(uint32_t index) {
       // of a second copy of a text find their tag there already, so the
       // table grows with the distinct tags, not with the openings).
       if (2 * (m_used + 1) > m_slots.size()) {
-        Reserve(1);
+        Grow();
         Chain(index);
         return;
       }
@@ -197,12 +197,9 @@ void TagIndex::Chain(uint32_t index) {
   }
 }
 
-// Makes room for `more` new keys at half load at most.
-void TagIndex::Reserve(size_t more) {
-  if (2 * (m_used + more) <= m_slots.size()) return;
-  size_t capacity = m_slots.size();
-  while (2 * (m_used + more) > capacity) capacity *= 2;
-  std::vector<uint64_t> old(capacity, kEmptySlot);
+// Doubles the table, placing every chain head anew.
+void TagIndex::Grow() {
+  std::vector<uint64_t> old(m_slots.size() * 2, kEmptySlot);
   old.swap(m_slots);
   const size_t mask = m_slots.size() - 1;
   for (uint64_t entry : old) {

@@ -1,7 +1,7 @@
 #include <brivane/ParamStringArray.h>
 #include <brivane/PosExceptions.h>
+#include <brivane/PosNumeric.h>
 
-#include <climits>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -29,21 +29,6 @@ char* TrimInPlace(char* text, int& length) {
   *end = '\0';
   length = static_cast<int>(end - text);
   return text;
-}
-
-// atoi without undefined behaviour: white space, a sign, digits; saturates.
-int ReadAtoi(const char* text) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = (*p++ == '-');
-  long long value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) return static_cast<int>(-value);
-  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
 const uint64_t kNoHash = 0;  // placeholder while the store has no index
@@ -218,7 +203,7 @@ int CParamStringArray::GetMaxNum(const char* prefix) const {
     const CString& key = pair.m_strKey;
     if (static_cast<size_t>(key.GetLength()) < n) continue;
     if (brivane::platform::MbsNbICmp(key, prefix, n) != 0) continue;
-    const int number = ReadAtoi(key.c_str() + n);
+    const int number = brivane::numeric::ReadAtoi32(key.c_str() + n);
     if (number >= result) result = number;
   }
   return result;

@@ -57,17 +57,5 @@ int StrICmp(const char* a, const char* b) {
   }
 }
 
-void AppendFolded(const char* text, size_t length, std::string& out) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  for (size_t i = 0; i < length; ++i) {
-    if (IsLeadByte(p[i]) && i + 1 < length && p[i + 1] != 0) {
-      out.push_back(static_cast<char>(p[i]));
-      out.push_back(static_cast<char>(p[++i]));
-    } else {
-      out.push_back(static_cast<char>(FoldAscii(p[i])));
-    }
-  }
-}
-
 }  // namespace platform
 }  // namespace brivane

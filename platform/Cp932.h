@@ -28,11 +28,9 @@ int MbsICmp(const char* a, const char* b);
 int MbsNbICmp(const char* a, const char* b, size_t count);
 // Case-insensitive comparison with ASCII folding only (_stricmp).
 int StrICmp(const char* a, const char* b);
-// Appends the folded form of `length` bytes to `out`: two strings are equal
-// under MbsICmp exactly when their folded forms are equal byte for byte.
-void AppendFolded(const char* text, size_t length, std::string& out);
 // Calls sink(byte) for each byte of the folded form of a NUL-terminated
-// text; returns the text's length.
+// text and returns the text's length. Two texts are equal under MbsICmp
+// exactly when their folded forms are equal byte for byte.
 template <class Sink>
 size_t ForEachFoldedByte(const char* text, Sink&& sink) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
