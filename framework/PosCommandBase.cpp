@@ -65,11 +65,9 @@ int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
   pos += t;
   if (room > pos + 2) Put(buffer, pos, "\r\n", 2);
   pos += 2;
-  if (buffer && g_PosLog.IsOpen()) {
-    std::string message(brivane::messages::kMsgTextBuilt);
-    message += tag;
-    g_PosLog.Write("PosCommandBase.cpp", kLogLineTextBuilt, message.c_str(), buffer,
-                   static_cast<DWORD>(std::min<unsigned long long>(pos + 1, size)));
+  if (buffer) {
+    g_PosLog.Write("PosCommandBase.cpp", kLogLineTextBuilt, brivane::messages::kMsgTextBuilt, tag, t,
+                   buffer, static_cast<DWORD>(std::min<unsigned long long>(pos + 1, size)));
   }
   return static_cast<int>(pos + 1);
 }

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstring>
-#include <string>
 
 #include "framework/FrameSearch.h"
 #include "framework/Messages.h"
@@ -36,12 +35,15 @@ enum LogLine {
   kLineNoOpeningEnd = 190,
 };
 
-void Log(int line, const char* message, const std::string& tag = std::string(),
-         const char* data = nullptr, size_t length = 0) {
-  if (!g_PosLog.IsOpen()) return;  // nothing to format for a log that is off
-  std::string text(message);
-  text += tag;
-  g_PosLog.Write(kSourceFile, line, text.c_str(), data, static_cast<DWORD>(length));
+// The tag of the frame being read, as the log shows it behind the message.
+struct Tag {
+  const char* text;
+  size_t length;
+};
+
+void Log(int line, const char* message, Tag tag = Tag{"", 0}, const char* data = nullptr,
+         size_t length = 0) {
+  g_PosLog.Write(kSourceFile, line, message, tag.text, tag.length, data, static_cast<DWORD>(length));
 }
 
 // The registry entry whose tag equals `tag` with ASCII letters folded.
@@ -79,18 +81,15 @@ CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
     Log(kLineNoOpening, brivane::messages::kMsgNoOpening);
     return nullptr;
   }
-  const char* tagText = text + frame.open;
-  const size_t tagLength = frame.openEnd - frame.open + 1;
-  // The tag as text for the log, made only when the log will use it.
-  const auto tag = [&] { return g_PosLog.IsOpen() ? std::string(tagText, tagLength) : std::string(); };
-  const RegistryEntry* entry = FindEntry(tagText, tagLength);
+  const Tag tag{text + frame.open, frame.openEnd - frame.open + 1};
+  const RegistryEntry* entry = FindEntry(tag.text, tag.length);
   if (!entry) {
-    Log(kLineUnknownTag, brivane::messages::kMsgUnknownTag, tag());
+    Log(kLineUnknownTag, brivane::messages::kMsgUnknownTag, tag);
     return nullptr;
   }
   CPosCommandBase* command = entry->create();
   if (!command) return nullptr;
-  Log(kLineParseStart, brivane::messages::kMsgParseStart, tag(), text + frame.open,
+  Log(kLineParseStart, brivane::messages::kMsgParseStart, tag, text + frame.open,
       frame.closeEnd - frame.open + 1);
   // The body starts after the first "#" behind the opening tag and keeps the
   // length between the tags less one, even when that "#" stands late.
@@ -98,7 +97,7 @@ CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
       static_cast<const char*>(std::memchr(text + frame.openEnd + 1, '#', frame.close - frame.openEnd));
   if (!hash) {
     PosCommandDelete(command);
-    Log(kLineNoHash, brivane::messages::kMsgNoHash, tag());
+    Log(kLineNoHash, brivane::messages::kMsgNoHash, tag);
     return nullptr;
   }
   const char* body = hash + 1;
@@ -108,11 +107,11 @@ CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
   if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - body);
   if (!command->LoadMem(body, static_cast<int>(length))) {
     PosCommandDelete(command);
-    Log(kLineParseError, brivane::messages::kMsgParseError, tag());
+    Log(kLineParseError, brivane::messages::kMsgParseError, tag);
     return nullptr;
   }
   offset = static_cast<int>(frame.closeEnd + 1);
-  Log(kLineParseDone, brivane::messages::kMsgParseDone, tag());
+  Log(kLineParseDone, brivane::messages::kMsgParseDone, tag);
   return command;
 }
 

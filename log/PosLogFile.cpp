@@ -1,5 +1,6 @@
 #include "log/PosLogFile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -57,24 +58,58 @@ char* PutDigits(char* out, unsigned value, int width) {
   return out;
 }
 
+// "00" to "99", so that each field of the time stamp is one two-byte copy.
+struct TwoDigits {
+  char of[100][2];
+};
+
+constexpr TwoDigits MakeTwoDigits() {
+  TwoDigits t{};
+  for (int i = 0; i < 100; ++i) {
+    t.of[i][0] = static_cast<char>('0' + i / 10);
+    t.of[i][1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}
+
+constexpr TwoDigits kTwoDigits = MakeTwoDigits();
+
+// Writes `value` (below 100) as two digits and returns the new end.
+char* PutTwoDigits(char* out, unsigned value) {
+  std::memcpy(out, kTwoDigits.of[value % 100], 2);
+  return out + 2;
+}
+
+// "%02d %02d:%02d:%02d.%03d[" of `time` into `out`; returns the new end.
+// The clock's fields stay below 100 (milliseconds below 1000).
+char* PutTimeStamp(const SYSTEMTIME& time, char* out) {
+  out = PutTwoDigits(out, time.wDay);
+  *out++ = ' ';
+  out = PutTwoDigits(out, time.wHour);
+  *out++ = ':';
+  out = PutTwoDigits(out, time.wMinute);
+  *out++ = ':';
+  out = PutTwoDigits(out, time.wSecond);
+  *out++ = '.';
+  if (time.wMilliseconds < 1000) {
+    *out++ = static_cast<char>('0' + time.wMilliseconds / 100);
+    out = PutTwoDigits(out, time.wMilliseconds % 100u);
+  } else {
+    out = PutDigits(out, time.wMilliseconds, 3);
+  }
+  *out++ = '[';
+  return out;
+}
+
 // The header line "%02d %02d:%02d:%02d.%03d[%s][%4d] %s\r\n", laid out by
 // hand: every entry starts with one, so it is kept off the printf machinery.
+// The message is given in two pieces, the second one counted.
 class Header {
  public:
-  Header(const SYSTEMTIME& time, const char* source, int line, const char* message)
-      : m_source(source), m_message(message) {
-    char* p = m_time;
-    p = PutDigits(p, time.wDay, 2);
-    *p++ = ' ';
-    p = PutDigits(p, time.wHour, 2);
-    *p++ = ':';
-    p = PutDigits(p, time.wMinute, 2);
-    *p++ = ':';
-    p = PutDigits(p, time.wSecond, 2);
-    *p++ = '.';
-    p = PutDigits(p, time.wMilliseconds, 3);
-    *p++ = '[';
-    m_timeLength = static_cast<size_t>(p - m_time);
+  Header(const SYSTEMTIME& time, const char* source, int line, const char* message,
+         const char* suffix, size_t suffixLength)
+      : m_source(source), m_message(message), m_suffix(suffix), m_suffixLength(suffixLength) {
+    m_timeLength = static_cast<size_t>(PutTimeStamp(time, m_time) - m_time);
     // "][%4d] ": right-aligned in at least four columns, signed.
     char digits[16];
     char* d = PutDigits(digits, line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line), 1);
@@ -93,7 +128,9 @@ class Header {
     m_messageLength = std::strlen(message);
   }
 
-  size_t Length() const { return m_timeLength + m_sourceLength + m_lineLength + m_messageLength + 2; }
+  size_t Length() const {
+    return m_timeLength + m_sourceLength + m_lineLength + m_messageLength + m_suffixLength + 2;
+  }
 
   // Writes the first `length` bytes of the line to `out`.
   void Write(char* out, size_t length) const {
@@ -101,6 +138,7 @@ class Header {
     Piece(out, length, m_source, m_sourceLength);
     Piece(out, length, m_line, m_lineLength);
     Piece(out, length, m_message, m_messageLength);
+    Piece(out, length, m_suffix, m_suffixLength);
     Piece(out, length, "\r\n", 2);
   }
 
@@ -120,15 +158,14 @@ class Header {
   size_t m_lineLength;
   const char* m_message;
   size_t m_messageLength;
+  const char* m_suffix;
+  size_t m_suffixLength;
 };
 
-// Formats one dump line of `count` (1 to 16) bytes into `line`
-// (kMaxDumpLine + 1 bytes) and returns its length: "\t%-49s %s\r\n" of the
-// hex column ("%02X " per byte) and the character column, written by hand
-// because it runs for every 16 bytes of every command logged.
 // "XX " for every byte value, packed in four bytes so that each is laid
 // down with one store (the fourth byte is overwritten by the next), and the
-// character each byte shows as.
+// character each byte shows as (what isprint accepts in the "C" locale,
+// else ".").
 struct DumpTables {
   char hex[256][4];
   char shown[256];
@@ -149,13 +186,17 @@ constexpr DumpTables MakeDumpTables() {
 
 constexpr DumpTables kDump = MakeDumpTables();
 
-// Formats one dump line of `count` (1 to 16) bytes into `line`
-// (kMaxDumpLine + 1 bytes) and returns its length: "\t%-49s %s\r\n" of the
-// hex column ("%02X " per byte) and the character column (what isprint
-// accepts in the "C" locale, else "."), laid out by hand because it runs for
-// every 16 bytes of every command logged.
-size_t FormatDumpLine(const BYTE* bytes, DWORD count, char* line) {
-  const size_t kHexColumn = 49;
+// A dump line is "\t%-49s %s\r\n" of the hex column ("%02X " per byte) and
+// the character column; laid out by hand because it runs for every 16 bytes
+// of every command logged.
+const size_t kHexColumn = 49;
+
+// The length of the dump line of `count` (1 to 16) bytes.
+size_t DumpLineLength(DWORD count) { return kMaxDumpLine - (kBytesPerDumpLine - count); }
+
+// The dump line of `count` (1 to 16) bytes into `line`, which has room for
+// DumpLineLength(count) + 1 bytes; writes no NUL and returns the new end.
+char* FormatDumpLine(const BYTE* bytes, DWORD count, char* line) {
   char* hex = line + 1;
   char* shown = hex + kHexColumn + 1;
   line[0] = '\t';
@@ -168,8 +209,83 @@ size_t FormatDumpLine(const BYTE* bytes, DWORD count, char* line) {
   char* end = shown + count;
   end[0] = '\r';
   end[1] = '\n';
-  end[2] = '\0';
-  return static_cast<size_t>(end + 2 - line);
+  return end + 2;
+}
+
+// The two hex digits of every byte value, the first one in the low byte.
+struct HexPairs {
+  std::uint16_t of[256];
+};
+
+constexpr HexPairs MakeHexPairs() {
+  HexPairs t{};
+  for (int b = 0; b < 256; ++b)
+    t.of[b] = static_cast<std::uint16_t>(static_cast<unsigned char>(kDump.hex[b][0]) |
+                                         static_cast<unsigned char>(kDump.hex[b][1]) << 8);
+  return t;
+}
+
+constexpr HexPairs kHexPairs = MakeHexPairs();
+
+// Stores the eight bytes of `word` at `out`, the lowest one first.
+void PutWord(char* out, std::uint64_t word) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(word >> (8 * i));
+#else
+  std::memcpy(out, &word, sizeof word);
+#endif
+}
+
+// The hex column of 8 bytes, "XX XX XX XX XX XX XX XX ", into `out` as
+// three words: a full line costs a dozen stores instead of some fifty.
+void PutHexGroup(const BYTE* b, char* out) {
+  auto pair = [b](int i) { return static_cast<std::uint64_t>(kHexPairs.of[b[i]]); };
+  const std::uint64_t blank = 0x20;
+  PutWord(out, pair(0) | blank << 16 | pair(1) << 24 | blank << 40 | pair(2) << 48);
+  PutWord(out + 8, blank | pair(3) << 8 | blank << 24 | pair(4) << 32 | blank << 48 |
+                       (pair(5) & 0xFF) << 56);
+  PutWord(out + 16, pair(5) >> 8 | blank << 8 | pair(6) << 16 | blank << 32 | pair(7) << 40 |
+                        blank << 56);
+}
+
+// The character column of 8 bytes into `out`: a straight copy when every
+// byte is printable ASCII, as text mostly is.
+void PutShownGroup(const BYTE* b, char* out) {
+  const std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  std::uint64_t word;
+  std::memcpy(&word, b, sizeof word);
+  // A byte below 0x20 borrows into its high bit; one above 0x7E sets it when
+  // 1 is added (a carry comes only from a byte that is itself flagged).
+  const std::uint64_t below = (word - 0x20 * ones) & ~word & highs;
+  const std::uint64_t above = ((word + ones) | word) & highs;
+  if ((below | above) == 0) {
+    std::memcpy(out, b, 8);
+    return;
+  }
+  for (int i = 0; i < 8; ++i) out[i] = kDump.shown[b[i]];
+}
+
+// FormatDumpLine for a line of all 16 bytes.
+char* FormatFullDumpLine(const BYTE* bytes, char* line) {
+  char* hex = line + 1;
+  char* shown = hex + kHexColumn + 1;
+  line[0] = '\t';
+  PutHexGroup(bytes, hex);
+  PutHexGroup(bytes + 8, hex + 24);
+  hex[48] = ' ';  // the column's pad to 49
+  hex[49] = ' ';
+  PutShownGroup(bytes, shown);
+  PutShownGroup(bytes + 8, shown + 8);
+  shown[16] = '\r';
+  shown[17] = '\n';
+  return shown + 18;
+}
+
+// The length of the whole dump of `length` bytes.
+unsigned long long DumpLength(DWORD length) {
+  const DWORD rest = length % kBytesPerDumpLine;
+  return static_cast<unsigned long long>(length / kBytesPerDumpLine) * kMaxDumpLine +
+         (rest ? DumpLineLength(rest) : 0);
 }
 
 }  // namespace
@@ -194,10 +310,15 @@ CPosLogFile::~CPosLogFile() {
 
 void CPosLogFile::Write(const char* sourceFile, int line, const char* message, const void* data,
                         DWORD length) {
+  Write(sourceFile, line, message, "", 0, data, length);
+}
+
+void CPosLogFile::Write(const char* sourceFile, int line, const char* message, const char* suffix,
+                        size_t suffixLength, const void* data, DWORD length) {
   if (!m_pView) return;
   try {
     brivane::platform::MutexLock guard(m_lock);
-    AppendHeader(sourceFile, line, message);
+    AppendHeader(sourceFile, line, message, suffix ? suffix : "", suffix ? suffixLength : 0);
     if (data) AppendDump(static_cast<const BYTE*>(data), length);
   } catch (const std::exception&) {
     // Only taking the lock can fail; that entry is lost, later ones are not.
@@ -233,9 +354,10 @@ char* CPosLogFile::Reserve(size_t* length) {
   return reinterpret_cast<char*>(m_pView + start);
 }
 
-void CPosLogFile::AppendHeader(const char* sourceFile, int line, const char* message) {
+void CPosLogFile::AppendHeader(const char* sourceFile, int line, const char* message,
+                               const char* suffix, size_t suffixLength) {
   const Header header(brivane::platform::LocalTimeNow(), LastPathComponent(sourceFile), line,
-                      message ? message : "");
+                      message ? message : "", suffix, suffixLength);
   // Reserve cuts a line that the text area cannot hold.
   size_t length = header.Length();
   char* place = Reserve(&length);
@@ -244,18 +366,32 @@ void CPosLogFile::AppendHeader(const char* sourceFile, int line, const char* mes
 }
 
 void CPosLogFile::AppendDump(const BYTE* data, DWORD length) {
+  if (length == 0) return;
+  const DWORD textSize = m_dwViewSize - kOffsetFieldSize;
+  const DWORD offset = LoadOffset();
+  const unsigned long long end = offset + DumpLength(length);
+  // Where every line fits behind the one before it, line by line would give
+  // these very bytes; one reservation saves a stored offset per line.
+  if (end >= textSize) return AppendDumpLineByLine(data, length);
+  StoreOffset(static_cast<DWORD>(end));
+  char* out = reinterpret_cast<char*>(m_pView + offset);
+  for (; length >= kBytesPerDumpLine; length -= kBytesPerDumpLine, data += kBytesPerDumpLine)
+    out = FormatFullDumpLine(data, out);
+  if (length > 0) out = FormatDumpLine(data, length, out);
+  *out = '\0';
+}
+
+void CPosLogFile::AppendDumpLineByLine(const BYTE* data, DWORD length) {
   char line[kMaxDumpLine + 1];
   while (length > 0) {
     const DWORD count = length < kBytesPerDumpLine ? length : kBytesPerDumpLine;
-    size_t size = kMaxDumpLine - (kBytesPerDumpLine - count);
+    const size_t full = DumpLineLength(count);
+    size_t size = full;
     char* place = Reserve(&size);
-    if (size == kMaxDumpLine - (kBytesPerDumpLine - count)) {
-      FormatDumpLine(data, count, place);  // its NUL lands at the new offset
-    } else {
-      FormatDumpLine(data, count, line);  // a tiny ring cut the line
-      std::memcpy(place, line, size);
-      place[size] = '\0';
-    }
+    // A tiny ring cuts the line; it is laid out aside and copied in part.
+    FormatDumpLine(data, count, size == full ? place : line);
+    if (size != full) std::memcpy(place, line, size);
+    place[size] = '\0';
     data += count;
     length -= count;
   }

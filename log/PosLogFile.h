@@ -8,6 +8,8 @@
 #ifndef BRIVANE_LOG_POSLOGFILE_H
 #define BRIVANE_LOG_POSLOGFILE_H
 
+#include <cstddef>
+
 #include <brivane/CString.h>
 #include <brivane/WinTypes.h>
 
@@ -30,6 +32,10 @@ class CPosLogFile {
   // throws.
   void Write(const char* sourceFile, int line, const char* message, const void* data = nullptr,
              DWORD length = 0);
+  // As above, with the `suffixLength` bytes at `suffix` (no NUL needed)
+  // following the message, so that callers need not build the text.
+  void Write(const char* sourceFile, int line, const char* message, const char* suffix,
+             size_t suffixLength, const void* data, DWORD length);
 
   // True while the log is usable.
   bool IsOpen() const { return m_pView != nullptr; }
@@ -44,8 +50,10 @@ class CPosLogFile {
   // what the text area holds, stores the new write offset and returns where
   // the piece goes.
   char* Reserve(size_t* length);
-  void AppendHeader(const char* sourceFile, int line, const char* message);
+  void AppendHeader(const char* sourceFile, int line, const char* message, const char* suffix,
+                    size_t suffixLength);
   void AppendDump(const BYTE* data, DWORD length);
+  void AppendDumpLineByLine(const BYTE* data, DWORD length);
 
   brivane::platform::MappedFile m_file;
   BYTE* m_pView = nullptr;

@@ -1,4 +1,6 @@
 // The text of one entry: the header line's fields and the hex dump lines.
+#include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -103,6 +105,35 @@ TEST_F(PosLogFormat, DumpLines) {
     for (const std::string& line : c.lines) expected += line;
     EXPECT_EQ(dump, expected) << "dump of " << c.bytes.size() << " bytes";
   }
+}
+
+// Every byte value, in full lines and in a short last one, against the
+// format written with printf.
+TEST_F(PosLogFormat, EveryByteValueDumpsAsPrintfWould) {
+  std::string bytes;
+  for (int round = 0; round < 2; ++round)
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(round == 0 ? b : 255 - b);
+  bytes += "\x7F\x20\x7E";  // a short line after the full ones
+  std::string expected;
+  for (size_t at = 0; at < bytes.size(); at += 16) {
+    const std::string part = bytes.substr(at, 16);
+    std::string hex, shown;
+    for (unsigned char c : part) {
+      char pair[4];
+      std::snprintf(pair, sizeof pair, "%02X ", c);
+      hex += pair;
+      shown += std::isprint(c) ? static_cast<char>(c) : '.';
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "\t%-49s %s\r\n", hex.c_str(), shown.c_str());
+    expected += line;
+  }
+  const size_t before = Written().size();
+  m_log.Write("x.cpp", 1, "m", bytes.data(), static_cast<DWORD>(bytes.size()));
+  const std::string entry = AfterTimestamp(Written().substr(before));
+  const std::string header = "[x.cpp][   1] m\r\n";
+  ASSERT_EQ(entry.substr(0, header.size()), header);
+  EXPECT_EQ(entry.substr(header.size()), expected);
 }
 
 TEST_F(PosLogFormat, NullDataIsNeverRead) {

@@ -86,6 +86,42 @@ TEST(PosLogRingDump, EachDumpLineIsPlacedOnItsOwn) {
   EXPECT_EQ(StoredOffset(after), 69u);
 }
 
+// A dump that reaches the end of the text area mid-way: the lines that fit
+// with their NUL stay behind the header, the rest start again at 0.
+TEST(PosLogRingDump, ADumpWrapsBetweenTwoLines) {
+  const std::string line = "\t5B 4D 69 6E 69 4C 61 62 53 74 61 74 75 73 5D 23   [MiniLabStatus]#\r\n";
+  struct Case {
+    size_t roomAfterHeader;  // bytes between the header's end and the text area's end
+    size_t linesBehind;      // of the three
+  };
+  const Case cases[] = {
+      {3 * line.size() + 1, 3},  // the last line's NUL takes the last byte
+      {3 * line.size(), 2},      // it would take the offset's first byte
+      {2 * line.size(), 1},
+      {line.size(), 0},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.File("ring.Log");
+    const uint32_t start = kTextSize - static_cast<uint32_t>(HeaderLength(1) + c.roomAfterHeader);
+    WriteAll(file, LogImage(start, 'o'));
+    {
+      CPosLogFile log(kViewSize, "ring.Log");
+      log.Write("s", 1, "m", "[MiniLabStatus]#[MiniLabStatus]#[MiniLabStatus]#", 48);
+    }
+    const std::string after = ReadAll(file);
+    std::string behind = "[s][   1] m\r\n", wrapped;
+    for (size_t i = 0; i < 3; ++i) (i < c.linesBehind ? behind : wrapped) += line;
+    EXPECT_EQ(AfterTimestamp(TextAt(after, start)), behind) << c.linesBehind;
+    if (wrapped.empty()) {
+      EXPECT_EQ(StoredOffset(after), kTextSize - 1);
+    } else {
+      EXPECT_EQ(TextAt(after, 0), wrapped) << c.linesBehind;
+      EXPECT_EQ(StoredOffset(after), wrapped.size()) << c.linesBehind;
+    }
+  }
+}
+
 TEST(PosLogRingLongHeader, IsCutToTheTextArea) {
   TempDir dir;
   const fs::path file = dir.File("ring.Log");
