@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <brivane/Brivane.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -25,6 +26,15 @@ void CountBytes(benchmark::State& state, size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
   state.counters["per_byte"] = benchmark::Counter(
       static_cast<double>(bytes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+double Min(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// Each per-command figure is the best of several short runs: on a shared
+// machine a burst of other work then spoils one run, not the figure or the
+// ratios taken from it. (MinTime here wins over --benchmark_min_time.)
+void Steady(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Repetitions(5)->MinTime(0.1)->ComputeStatistics("min", Min);
 }
 
 // Parses `text` from its start; the caller deletes the command.
@@ -66,19 +76,19 @@ std::vector<SampleCommand> LoadSample(const std::string& path) {
 
 void RegisterParse(const std::vector<SampleCommand>& sample) {
   for (const SampleCommand& c : sample) {
-    benchmark::RegisterBenchmark(("Parse/" + c.name).c_str(), [text = c.text](benchmark::State& state) {
+    Steady(benchmark::RegisterBenchmark(("Parse/" + c.name).c_str(), [text = c.text](benchmark::State& state) {
       for (auto _ : state) {
         CPosCommandBase* command = ParseOnce(text);
         benchmark::DoNotOptimize(command);
         PosCommandDelete(command);
       }
       CountBytes(state, text.size());
-    });
+    }));
   }
   std::string whole;
   for (const SampleCommand& c : sample) whole += c.text;
   const int count = static_cast<int>(sample.size());
-  benchmark::RegisterBenchmark("Parse/sample", [whole, count](benchmark::State& state) {
+  Steady(benchmark::RegisterBenchmark("Parse/sample", [whole, count](benchmark::State& state) {
     for (auto _ : state) {
       int offset = 0, found = 0;
       while (CPosCommandBase* command = PosCommandCreate(whole.c_str(), offset)) {
@@ -88,7 +98,7 @@ void RegisterParse(const std::vector<SampleCommand>& sample) {
       if (found != count) state.SkipWithError("the sample did not parse whole");
     }
     CountBytes(state, whole.size());
-  });
+  }));
 }
 
 void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE* results) {
@@ -101,13 +111,13 @@ void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE*
     auto fields = std::make_shared<std::vector<FieldUse>>(FieldsHeldBy(*parsed, unknown));
     const tagClassType type = parsed->GetClassType();
 
-    benchmark::RegisterBenchmark(("Read/" + c.name).c_str(), [parsed, fields, size = c.text.size()](benchmark::State& state) {
+    Steady(benchmark::RegisterBenchmark(("Read/" + c.name).c_str(), [parsed, fields, size = c.text.size()](benchmark::State& state) {
       for (auto _ : state)
         for (const FieldUse& field : *fields) field.read(*parsed, field.index);
       CountBytes(state, size);
-    });
+    }));
 
-    benchmark::RegisterBenchmark(("Build/" + c.name).c_str(), [type, fields, unknown, size = c.text.size()](benchmark::State& state) {
+    Steady(benchmark::RegisterBenchmark(("Build/" + c.name).c_str(), [type, fields, unknown, size = c.text.size()](benchmark::State& state) {
       if (unknown) state.SkipWithError("the sample holds keys that no field owns");
       std::vector<char> buffer(size + 1);
       for (auto _ : state) {
@@ -119,7 +129,7 @@ void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE*
         PosCommandDelete(command);
       }
       CountBytes(state, size);
-    });
+    }));
 
 #ifdef BRIVANE_BENCH_QUICKFIX
     // The same number of fields, and about the same bytes: each value is
@@ -131,20 +141,20 @@ void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE*
       message = MakeFixMessage(values);
     }
     std::fprintf(results, "fix %s %zu\n", c.name.c_str(), message.size());
-    benchmark::RegisterBenchmark(("QuickFIX/" + c.name).c_str(), [message, fields = values.size()](benchmark::State& state) {
+    Steady(benchmark::RegisterBenchmark(("QuickFIX/" + c.name).c_str(), [message, fields = values.size()](benchmark::State& state) {
       for (auto _ : state)
         if (ParseFixMessage(message) != fields) state.SkipWithError("the peer lost fields");
       CountBytes(state, message.size());
-    });
+    }));
 #endif
 
-    benchmark::RegisterBenchmark(("memchr/" + c.name).c_str(), [text = c.text](benchmark::State& state) {
+    Steady(benchmark::RegisterBenchmark(("memchr/" + c.name).c_str(), [text = c.text](benchmark::State& state) {
       for (auto _ : state) {
         benchmark::DoNotOptimize(std::memchr(text.data(), '\xFF', text.size()));
         benchmark::ClobberMemory();
       }
       CountBytes(state, text.size());
-    });
+    }));
   }
 }
 

@@ -34,17 +34,22 @@ using brivane_bench::SampleCommand;
 const char kRoleVariable[] = "BRIVANE_BENCH_ROLE";
 const char kResultsVariable[] = "BRIVANE_BENCH_RESULTS";
 
-// Console output as usual, and each run's time per iteration into the
-// results file for the summary.
+// Console output as usual (of a repeated benchmark only its best run, the
+// "min" aggregate), and each run's time per iteration into the results file
+// for the summary, which keeps the best of each benchmark's runs.
 class ResultsReporter : public benchmark::ConsoleReporter {
  public:
   explicit ResultsReporter(std::FILE* file) : m_file(file) {}
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    std::vector<Run> shown;
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "min" : run.repetitions <= 1)
+        shown.push_back(run);
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
       const double n = static_cast<double>(run.iterations);
-      std::fprintf(m_file, "run %s %.3f %.3f\n", run.benchmark_name().c_str(),
+      std::fprintf(m_file, "run %s %.3f %.3f\n", run.run_name.function_name.c_str(),
                    run.real_accumulated_time * 1e9 / n, run.cpu_accumulated_time * 1e9 / n);
     }
     std::fflush(m_file);
@@ -100,7 +105,7 @@ bool Spawn(char** argv, const std::string& role, const std::string& temp, const 
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-typedef std::map<std::string, double> Times;  // benchmark name -> CPU ns per iteration
+typedef std::map<std::string, double> Times;  // benchmark name -> best CPU ns per iteration
 
 // Also reads "fix" lines, as fixbytes/<command>.
 Times ReadTimes(const std::string& path, std::vector<std::string>& memory) {
@@ -112,7 +117,10 @@ Times ReadTimes(const std::string& path, std::vector<std::string>& memory) {
     std::string kind, name;
     double real = 0, cpu = 0;
     fields >> kind;
-    if (kind == "run" && fields >> name >> real >> cpu) times[name] = cpu;
+    if (kind == "run" && fields >> name >> real >> cpu) {
+      auto it = times.find(name);
+      if (it == times.end() || cpu < it->second) times[name] = cpu;
+    }
     if (kind == "mem") memory.push_back(line.substr(4));
     if (kind == "fix" && fields >> name >> real) times["fixbytes/" + name] = real;
   }
