@@ -1,12 +1,13 @@
 // The library's benchmarks in one program.
 //
-// Run without arguments it runs itself twice: once with "TEMP" unset (no
-// log) for every benchmark, and once with "TEMP" set to a private directory
-// (log on) for the parse benchmarks, since the log is opened once when the
-// library is loaded. It then prints, per command of the bundled sample, the
-// costs side by side and the ratios the library is held to. Google Benchmark
-// flags (--benchmark_filter=..., --benchmark_min_time=...) pass through to
-// both runs; a path argument names another sample text.
+// Run without arguments it runs itself in child processes: once with "TEMP"
+// unset (no log) for every benchmark, and once with "TEMP" set to a private
+// directory (log on) for the parse benchmarks, since the log is opened once
+// when the library is loaded; then the parse benchmarks once more each way.
+// It then prints, per command of the bundled sample, the costs side by side
+// and the ratios the library is held to. Google Benchmark flags
+// (--benchmark_filter=...) pass through to every run; a path argument names
+// another sample text.
 #include <benchmark/benchmark.h>
 #include <brivane/Brivane.h>
 
@@ -71,9 +72,8 @@ int RunChild(int argc, char** argv, const std::string& role) {
   std::FILE* results = std::fopen(resultsPath ? resultsPath : "/dev/null", "a");
   if (!results) return 1;
 
-  const bool logged = role == "logged";
   brivane_bench::RegisterParse(sample);
-  if (!logged) {
+  if (role == "plain") {
     brivane_bench::RegisterFieldsAndPeers(sample, results);
     brivane_bench::RegisterHostile();
     brivane_bench::ReportMemory(sample, results);
@@ -195,9 +195,15 @@ int RunParent(int argc, char** argv) {
   const std::string plainResults = (dir / "plain.txt").string(), loggedResults = (dir / "logged.txt").string();
 
   std::printf("=== Log off (TEMP unset): every benchmark ===\n");
-  const bool plainOk = Spawn(argv, "plain", "", plainResults);
+  bool plainOk = Spawn(argv, "plain", "", plainResults);
   std::printf("\n=== Log on (TEMP=%s): the parse benchmarks ===\n", logDir.c_str());
-  const bool loggedOk = Spawn(argv, "logged", logDir.string(), loggedResults);
+  bool loggedOk = Spawn(argv, "logged", logDir.string(), loggedResults);
+  // A second round of both, so that neither side's best runs come from one
+  // stretch of time alone; the summary takes the best of the two.
+  std::printf("\n=== Log off again: the parse benchmarks ===\n");
+  plainOk = Spawn(argv, "plain-parse", "", plainResults) && plainOk;
+  std::printf("\n=== Log on again: the parse benchmarks ===\n");
+  loggedOk = Spawn(argv, "logged", logDir.string(), loggedResults) && loggedOk;
   bool logWritten = false;
   for (const auto& entry : fs::directory_iterator(logDir)) logWritten = logWritten || entry.file_size() > 0;
   if (!logWritten) std::printf("warning: the logged run wrote no log file\n");
