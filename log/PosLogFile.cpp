@@ -44,18 +44,22 @@ bool ComposePath(const char* fileName, char* path) {
   return brivane::platform::JoinPath(directory, fileName, path, kMaxPath);
 }
 
+// The number of decimal digits of `value`.
+int DigitCount(unsigned value) {
+  int count = 1;
+  for (; value >= 10; value /= 10) ++count;
+  return count;
+}
+
 // Appends the decimal digits of `value`, at least `width` of them, to `out`
-// and returns the new end.
+// and returns the new end. The digits go straight to their places (a scratch
+// copy would stall the next load on its byte-wise stores).
 char* PutDigits(char* out, unsigned value, int width) {
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (; width > n; --width) *out++ = '0';
-  while (n > 0) *out++ = digits[--n];
-  return out;
+  const int count = DigitCount(value);
+  for (; width > count; --width) *out++ = '0';
+  char* end = out + count;
+  for (char* p = end; p != out; value /= 10) *--p = static_cast<char>('0' + value % 10);
+  return end;
 }
 
 // "00" to "99", so that each field of the time stamp is one two-byte copy.
@@ -101,6 +105,21 @@ char* PutTimeStamp(const SYSTEMTIME& time, char* out) {
   return out;
 }
 
+// "%4d" of `line` into `out`: right-aligned in at least four columns,
+// signed; returns the new end.
+char* PutLineNumber(char* out, int line) {
+  if (line >= 0 && line < 10000) {  // every line of ours: four columns flat
+    PutTwoDigits(out, static_cast<unsigned>(line) / 100);
+    PutTwoDigits(out + 2, static_cast<unsigned>(line) % 100);
+    for (int i = 0; i < 3 && out[i] == '0'; ++i) out[i] = ' ';
+    return out + 4;
+  }
+  const unsigned magnitude = line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
+  for (int i = DigitCount(magnitude) + (line < 0 ? 1 : 0); i < 4; ++i) *out++ = ' ';
+  if (line < 0) *out++ = '-';
+  return PutDigits(out, magnitude, 1);
+}
+
 // The header line "%02d %02d:%02d:%02d.%03d[%s][%4d] %s\r\n", laid out by
 // hand: every entry starts with one, so it is kept off the printf machinery.
 // The message is given in two pieces, the second one counted.
@@ -110,17 +129,10 @@ class Header {
          const char* suffix, size_t suffixLength)
       : m_source(source), m_message(message), m_suffix(suffix), m_suffixLength(suffixLength) {
     m_timeLength = static_cast<size_t>(PutTimeStamp(time, m_time) - m_time);
-    // "][%4d] ": right-aligned in at least four columns, signed.
-    char digits[16];
-    char* d = PutDigits(digits, line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line), 1);
-    const size_t count = static_cast<size_t>(d - digits) + (line < 0 ? 1 : 0);
     char* q = m_line;
     *q++ = ']';
     *q++ = '[';
-    for (size_t i = count; i < 4; ++i) *q++ = ' ';
-    if (line < 0) *q++ = '-';
-    std::memcpy(q, digits, static_cast<size_t>(d - digits));
-    q += d - digits;
+    q = PutLineNumber(q, line);
     *q++ = ']';
     *q++ = ' ';
     m_lineLength = static_cast<size_t>(q - m_line);

@@ -33,7 +33,8 @@ bool JoinPath(const char* directory, const char* name, char* buffer, size_t size
 // separator, or `path` itself when it has none; "" for NULL.
 const char* LastPathComponent(const char* path);
 
-// The current local time, to the millisecond.
+// The current local time in milliseconds, read from a clock that may step
+// by the scheduler tick (a few milliseconds).
 SYSTEMTIME LocalTimeNow();
 
 }  // namespace platform

@@ -85,7 +85,14 @@ const char* LastPathComponent(const char* path) {
 
 SYSTEMTIME LocalTimeNow() {
   struct timespec now = {};
+  // Every log entry reads the clock. The coarse clock costs a quarter of the
+  // precise one and steps by the scheduler tick (1-4 ms), no coarser than a
+  // Windows GetLocalTime, which the log's milliseconds come from there.
+#if defined(CLOCK_REALTIME_COARSE)
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+#else
   ::clock_gettime(CLOCK_REALTIME, &now);
+#endif
   // Breaking the time down is the dear part; within one second the result
   // is the same, so each thread keeps the last one.
   thread_local time_t cachedSeconds = -1;
