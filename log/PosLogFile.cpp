@@ -85,7 +85,7 @@ char* PutTwoDigits(char* out, unsigned value) {
 }
 
 // "%02d %02d:%02d:%02d.%03d[" of `time` into `out`; returns the new end.
-// The clock's fields stay below 100 (milliseconds below 1000).
+// Requires the clock's fields below 100 and milliseconds below 1000.
 char* PutTimeStamp(const SYSTEMTIME& time, char* out) {
   out = PutTwoDigits(out, time.wDay);
   *out++ = ' ';
@@ -95,12 +95,8 @@ char* PutTimeStamp(const SYSTEMTIME& time, char* out) {
   *out++ = ':';
   out = PutTwoDigits(out, time.wSecond);
   *out++ = '.';
-  if (time.wMilliseconds < 1000) {
-    *out++ = static_cast<char>('0' + time.wMilliseconds / 100);
-    out = PutTwoDigits(out, time.wMilliseconds % 100u);
-  } else {
-    out = PutDigits(out, time.wMilliseconds, 3);
-  }
+  *out++ = static_cast<char>('0' + time.wMilliseconds / 100 % 10);
+  out = PutTwoDigits(out, time.wMilliseconds % 100u);
   *out++ = '[';
   return out;
 }
@@ -206,9 +202,9 @@ const size_t kHexColumn = 49;
 // The length of the dump line of `count` (1 to 16) bytes.
 size_t DumpLineLength(DWORD count) { return kMaxDumpLine - (kBytesPerDumpLine - count); }
 
-// The dump line of `count` (1 to 16) bytes into `line`, which has room for
-// DumpLineLength(count) + 1 bytes; writes no NUL and returns the new end.
-char* FormatDumpLine(const BYTE* bytes, DWORD count, char* line) {
+// The dump line of `count` (1 to 16) bytes into `line`, byte by byte; see
+// FormatDumpLine.
+char* FormatShortDumpLine(const BYTE* bytes, DWORD count, char* line) {
   char* hex = line + 1;
   char* shown = hex + kHexColumn + 1;
   line[0] = '\t';
@@ -277,7 +273,7 @@ void PutShownGroup(const BYTE* b, char* out) {
   for (int i = 0; i < 8; ++i) out[i] = kDump.shown[b[i]];
 }
 
-// FormatDumpLine for a line of all 16 bytes.
+// The dump line of all 16 bytes into `line`, word by word; see FormatDumpLine.
 char* FormatFullDumpLine(const BYTE* bytes, char* line) {
   char* hex = line + 1;
   char* shown = hex + kHexColumn + 1;
@@ -291,6 +287,13 @@ char* FormatFullDumpLine(const BYTE* bytes, char* line) {
   shown[16] = '\r';
   shown[17] = '\n';
   return shown + 18;
+}
+
+// The dump line of `count` (1 to 16) bytes into `line`, which has room for
+// DumpLineLength(count) + 1 bytes; writes no NUL and returns the new end.
+char* FormatDumpLine(const BYTE* bytes, DWORD count, char* line) {
+  return count == kBytesPerDumpLine ? FormatFullDumpLine(bytes, line)
+                                    : FormatShortDumpLine(bytes, count, line);
 }
 
 // The length of the whole dump of `length` bytes.
@@ -387,9 +390,10 @@ void CPosLogFile::AppendDump(const BYTE* data, DWORD length) {
   if (end >= textSize) return AppendDumpLineByLine(data, length);
   StoreOffset(static_cast<DWORD>(end));
   char* out = reinterpret_cast<char*>(m_pView + offset);
-  for (; length >= kBytesPerDumpLine; length -= kBytesPerDumpLine, data += kBytesPerDumpLine)
-    out = FormatFullDumpLine(data, out);
-  if (length > 0) out = FormatDumpLine(data, length, out);
+  for (DWORD count; length > 0; data += count, length -= count) {
+    count = length < kBytesPerDumpLine ? length : kBytesPerDumpLine;
+    out = FormatDumpLine(data, count, out);
+  }
   *out = '\0';
 }
 
