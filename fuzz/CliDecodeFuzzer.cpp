@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "cli/Decode.h"
+#include "Decode.h"
 
 namespace {
 

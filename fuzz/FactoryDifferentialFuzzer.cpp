@@ -10,8 +10,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "framework/FrameSearch.h"
-#include "framework/FrameSearchReference.h"
+#include "wire/FrameSearch.h"
+#include "wire/FrameSearchReference.h"
 
 namespace {
 

@@ -1,0 +1,96 @@
+#include <brivane/PosCommandBase.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "log/Messages.h"
+#include "log/PosLogFile.h"
+#include "text/Cp932.h"
+#include "platform/File.h"
+#include "platform/Unicode.h"
+
+namespace {
+
+// Each command's scratch heap: nothing is taken until a buffer is needed.
+const size_t kHeapInitialSize = 0x100000;
+const size_t kHeapMaximumSize = 0x500000;
+// Where the entry for a written command text is logged from.
+const int kLogLineTextBuilt = 166;
+
+// Appends `length` bytes and a NUL at `at`.
+void Put(char* buffer, unsigned long long at, const char* text, size_t length) {
+  std::memcpy(buffer + at, text, length);
+  buffer[at + length] = '\0';
+}
+
+}  // namespace
+
+CPosCommandBase::CPosCommandBase() : m_heap(kHeapInitialSize, kHeapMaximumSize) {}
+
+// Members go in reverse order: the scratch heap first, then the store.
+CPosCommandBase::~CPosCommandBase() = default;
+
+int CPosCommandBase::LoadMem(const char* body, int length) {
+  if (length < 0 || (length > 0 && !body)) return 0;
+  if (length == 0) return 1;
+  CHeapBlock scratch(m_heap, static_cast<size_t>(length) + 1);
+  if (!scratch.Get()) return 0;
+  m_params.ReadBody(body, length, scratch.Get());
+  return 1;
+}
+
+int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
+  const char* tag = GetTagKey();
+  const size_t t = std::strlen(tag);
+  const unsigned long long room = buffer ? size : 0;
+  unsigned long long pos = t + 1;
+  if (room > t + 1) {
+    Put(buffer, 0, tag, t);
+    Put(buffer, t, "#", 1);
+  }
+  for (int i = 0; i < m_params.GetSize(); ++i) {
+    const CParamPair& pair = m_params.PairAt(i);
+    const size_t k = static_cast<size_t>(pair.m_strKey.GetLength());
+    const size_t v = static_cast<size_t>(pair.m_strValue.GetLength());
+    const unsigned long long end = pos + k + v + 2;
+    if (room > end + 1) {
+      Put(buffer, pos, pair.m_strKey, k);
+      Put(buffer, pos + k, "=", 1);
+      Put(buffer, pos + k + 1, pair.m_strValue, v);
+      Put(buffer, pos + k + 1 + v, "#", 1);
+    }
+    pos = end;
+  }
+  if (room > pos + t) Put(buffer, pos, tag, t);
+  pos += t;
+  if (room > pos + 2) Put(buffer, pos, "\r\n", 2);
+  pos += 2;
+  if (buffer) {
+    g_PosLog.Write("PosCommandBase.cpp", kLogLineTextBuilt, brivane::messages::kMsgTextBuilt, tag, t,
+                   buffer, static_cast<DWORD>(std::min<unsigned long long>(pos + 1, size)));
+  }
+  return static_cast<int>(pos + 1);
+}
+
+int CPosCommandBase::SaveFile(const char* path) {
+  brivane::platform::OutputFile file;
+  if (!file.Create(path)) return -1;
+  const int needed = SaveMem(nullptr, 0);
+  CHeapBlock buffer(m_heap, static_cast<size_t>(needed));
+  if (!buffer.Get()) return 0;
+  const int written = SaveMem(buffer.Get(), static_cast<unsigned int>(needed));
+  // A short write or a failed close is a failure, not a success with a
+  // truncated file.
+  if (!file.Write(buffer.Get(), static_cast<size_t>(written)) || !file.Close()) return -1;
+  return written;
+}
+
+CString CPosCommandBase::ToString(const char* text) { return CString(text); }
+
+CString CPosCommandBase::ToString(const unsigned short* text) {
+  if (!text) return CString();
+  std::string converted;
+  if (!brivane::platform::Utf16ToCp932(text, converted)) return CString();
+  return CString(converted.data(), static_cast<int>(converted.size()));
+}

@@ -1,0 +1,36 @@
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+#include "platform/Unicode.h"
+
+namespace brivane {
+namespace platform {
+
+namespace {
+
+// The library's text is code page 932 on every machine, whatever the ANSI
+// code page (CP_ACP) of this one is.
+const UINT kCodePage = 932;
+
+}  // namespace
+
+bool Utf16ToCp932(const unsigned short* text, std::string& out) {
+  const LPCWSTR wide = reinterpret_cast<LPCWSTR>(text);
+  const int units = ::lstrlenW(wide);
+  // Two bytes per unit plus two, as the scratch area of the conversion; no
+  // flags, so an unmappable character becomes the default character '?'.
+  std::string buffer(static_cast<size_t>(units) * 2 + 2, '\0');
+  const int written = ::WideCharToMultiByte(kCodePage, 0, wide, -1, &buffer[0],
+                                            static_cast<int>(buffer.size()), nullptr, nullptr);
+  if (written <= 0) return false;
+  // The count includes the NUL of the text.
+  out.assign(buffer.data(), static_cast<size_t>(written) - 1);
+  return true;
+}
+
+}  // namespace platform
+}  // namespace brivane

@@ -1,0 +1,124 @@
+#include <brivane/PosCommandCreate.h>
+
+#include <brivane/Commands.h>
+
+#include <climits>
+#include <cstring>
+
+#include "wire/FrameSearch.h"
+#include "log/Messages.h"
+#include "log/PosLogFile.h"
+#include "text/Cp932.h"
+
+namespace {
+
+// One registry entry: the three class statics, in the order the table gives.
+struct RegistryEntry {
+  const char* (*getTagKey)();
+  tagClassType (*getClassType)();
+  CPosCommandBase* (*create)();
+};
+
+#define BRIVANE_REGISTRY_ENTRY(Class, ct, tag) \
+  {&Class::GetTagKeyS, &Class::GetClassTypeS, &Class::GetCreateCommand},
+const RegistryEntry kRegistry[] = {BRIVANE_COMMAND_CLASSES(BRIVANE_REGISTRY_ENTRY)};
+#undef BRIVANE_REGISTRY_ENTRY
+
+const char kSourceFile[] = "PosCommandCreate.cpp";
+enum LogLine {
+  kLineUnknownTag = 102,
+  kLineParseStart = 108,
+  kLineNoHash = 115,
+  kLineParseError = 122,
+  kLineParseDone = 128,
+  kLineNoOpening = 185,
+  kLineNoOpeningEnd = 190,
+};
+
+// The tag of the frame being read, as the log shows it behind the message.
+struct Tag {
+  const char* text;
+  size_t length;
+};
+
+void Log(int line, const char* message, Tag tag = Tag{"", 0}, const char* data = nullptr,
+         size_t length = 0) {
+  g_PosLog.Write(kSourceFile, line, message, tag.text, tag.length, data, static_cast<DWORD>(length));
+}
+
+// The registry entry whose tag equals `tag` with ASCII letters folded.
+const RegistryEntry* FindEntry(const char* tag, size_t length) {
+  static const struct Lengths {
+    Lengths() {
+      for (size_t i = 0; i < kPosCommandClassCount; ++i) of[i] = std::strlen(kRegistry[i].getTagKey());
+    }
+    size_t of[kPosCommandClassCount];
+  } tagLengths;
+  for (size_t i = 0; i < kPosCommandClassCount; ++i)
+    if (tagLengths.of[i] == length &&
+        brivane::platform::MbsNbICmp(kRegistry[i].getTagKey(), tag, length) == 0)
+      return &kRegistry[i];
+  return nullptr;
+}
+
+}  // namespace
+
+CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
+  if (!text || offset < 0) return nullptr;
+  brivane::Frame frame;
+  switch (brivane::FindFrame(text, static_cast<size_t>(offset), frame)) {
+    case brivane::kFrameNoOpening:
+      Log(kLineNoOpening, brivane::messages::kMsgNoOpening);
+      return nullptr;
+    case brivane::kFrameNoOpeningEnd:
+      Log(kLineNoOpeningEnd, brivane::messages::kMsgNoOpeningEnd);
+      return nullptr;
+    case brivane::kFrameFound:
+      break;
+  }
+  // The new offset must fit the caller's int.
+  if (frame.closeEnd >= static_cast<size_t>(INT_MAX)) {
+    Log(kLineNoOpening, brivane::messages::kMsgNoOpening);
+    return nullptr;
+  }
+  const Tag tag{text + frame.open, frame.openEnd - frame.open + 1};
+  const RegistryEntry* entry = FindEntry(tag.text, tag.length);
+  if (!entry) {
+    Log(kLineUnknownTag, brivane::messages::kMsgUnknownTag, tag);
+    return nullptr;
+  }
+  CPosCommandBase* command = entry->create();
+  if (!command) return nullptr;
+  Log(kLineParseStart, brivane::messages::kMsgParseStart, tag, text + frame.open,
+      frame.closeEnd - frame.open + 1);
+  // The body starts after the first "#" behind the opening tag and keeps the
+  // length between the tags less one, even when that "#" stands late.
+  const char* hash =
+      static_cast<const char*>(std::memchr(text + frame.openEnd + 1, '#', frame.close - frame.openEnd));
+  if (!hash) {
+    PosCommandDelete(command);
+    Log(kLineNoHash, brivane::messages::kMsgNoHash, tag);
+    return nullptr;
+  }
+  const char* body = hash + 1;
+  size_t length = frame.close - frame.openEnd - 1 - 1;
+  // The body never runs past the text's NUL.
+  const void* nul = std::memchr(body, '\0', length);
+  if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - body);
+  if (!command->LoadMem(body, static_cast<int>(length))) {
+    PosCommandDelete(command);
+    Log(kLineParseError, brivane::messages::kMsgParseError, tag);
+    return nullptr;
+  }
+  offset = static_cast<int>(frame.closeEnd + 1);
+  Log(kLineParseDone, brivane::messages::kMsgParseDone, tag);
+  return command;
+}
+
+CPosCommandBase* PosCommandCreate(tagClassType type) {
+  for (const RegistryEntry& entry : kRegistry)
+    if (entry.getClassType() == type) return entry.create();
+  return nullptr;
+}
+
+void PosCommandDelete(CPosCommandBase* command) { delete command; }

@@ -1,0 +1,99 @@
+// Writes a diagnostic log file whose ring has wrapped, laid out as the
+// library lays its file out, with fixed time stamps so that what the tool
+// shows of it can be compared byte for byte.
+//
+// Usage: make_log_fixture FILE
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "log/Messages.h"
+
+namespace {
+
+const size_t kFileSize = 65536;
+const size_t kTextArea = kFileSize - 4;
+
+class Ring {
+ public:
+  Ring() : m_bytes(kFileSize, '\0') {}
+
+  // One piece, placed as the log places it: after the newest text, or at
+  // the start when it would reach the offset field.
+  void Append(const std::string& piece) {
+    uint32_t p = Offset();
+    if (p + piece.size() >= kTextArea) p = 0;
+    SetOffset(static_cast<uint32_t>(p + piece.size()));
+    std::memcpy(&m_bytes[p], piece.data(), piece.size());
+    m_bytes[p + piece.size()] = '\0';
+  }
+
+  const std::vector<char>& Bytes() const { return m_bytes; }
+
+ private:
+  uint32_t Offset() const {
+    const unsigned char* f = reinterpret_cast<const unsigned char*>(&m_bytes[kTextArea]);
+    return uint32_t(f[0]) | uint32_t(f[1]) << 8 | uint32_t(f[2]) << 16 | uint32_t(f[3]) << 24;
+  }
+  void SetOffset(uint32_t offset) {
+    for (int i = 0; i < 4; ++i) m_bytes[kTextArea + i] = static_cast<char>(offset >> (8 * i));
+  }
+  std::vector<char> m_bytes;
+};
+
+std::string Header(int entry, const char* source, int line, const std::string& message) {
+  char head[64];
+  std::snprintf(head, sizeof head, "12 %02d:%02d:%02d.%03d[%s][%4d] ", 9 + entry / 3600, entry / 60 % 60,
+                entry % 60, (entry * 37) % 1000, source, line);
+  return head + message + "\r\n";
+}
+
+std::vector<std::string> DumpLines(const std::string& data) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < data.size(); at += 16) {
+    std::string hex, shown;
+    for (size_t i = at; i < data.size() && i < at + 16; ++i) {
+      const unsigned char c = static_cast<unsigned char>(data[i]);
+      char byte[4];
+      std::snprintf(byte, sizeof byte, "%02X ", c);
+      hex += byte;
+      shown += (c >= 0x20 && c <= 0x7E) ? static_cast<char>(c) : '.';
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "\t%-49s %s\r\n", hex.c_str(), shown.c_str());
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_log_fixture FILE\n");
+    return 2;
+  }
+  using namespace brivane::messages;
+  Ring ring;
+  // Parsed commands, with the frame dumped, until the ring has gone round
+  // once and a little more; every seventh an unknown tag whose text holds a
+  // byte that is not code page 932.
+  for (int entry = 0; entry < 421; ++entry) {
+    if (entry % 7 == 6) {
+      ring.Append(Header(entry, "PosCommandCreate.cpp", 102, std::string(kMsgUnknownTag) + "[Fo\xFFo]"));
+      continue;
+    }
+    const std::string tag = "[QuitProcess]";
+    const std::string frame = tag + "#VersionOfCommand=1#SequenceNumber=" + std::to_string(entry + 1) + "#" + tag;
+    ring.Append(Header(entry, "PosCommandCreate.cpp", 108, kMsgParseStart + tag));
+    for (const std::string& line : DumpLines(frame)) ring.Append(line);
+    ring.Append(Header(entry, "PosCommandCreate.cpp", 128, kMsgParseDone + tag));
+  }
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (!out) return 1;
+  const std::vector<char>& bytes = ring.Bytes();
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return std::fclose(out) == 0 && ok ? 0 : 1;
+}
