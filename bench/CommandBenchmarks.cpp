@@ -24,11 +24,14 @@ namespace {
 
 void CountBytes(benchmark::State& state, size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-  state.counters["per_byte"] = benchmark::Counter(
-      static_cast<double>(bytes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_byte"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
-double Min(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double Min(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
 
 // Each per-command figure is the best of several short runs: on a shared
 // machine a burst of other work then spoils one run, not the figure or the
@@ -51,7 +54,8 @@ std::vector<std::string> ValuesOf(const std::string& text) {
   std::istringstream body(text.substr(bodyStart, bodyEnd - bodyStart));
   std::string segment;
   while (std::getline(body, segment, '#'))
-    if (segment.find('=') != std::string::npos) values.push_back(segment.substr(segment.find('=') + 1));
+    if (segment.find('=') != std::string::npos)
+      values.push_back(segment.substr(segment.find('=') + 1));
   return values;
 }
 
@@ -76,14 +80,15 @@ std::vector<SampleCommand> LoadSample(const std::string& path) {
 
 void RegisterParse(const std::vector<SampleCommand>& sample) {
   for (const SampleCommand& c : sample) {
-    Steady(benchmark::RegisterBenchmark(("Parse/" + c.name).c_str(), [text = c.text](benchmark::State& state) {
-      for (auto _ : state) {
-        CPosCommandBase* command = ParseOnce(text);
-        benchmark::DoNotOptimize(command);
-        PosCommandDelete(command);
-      }
-      CountBytes(state, text.size());
-    }));
+    Steady(benchmark::RegisterBenchmark(("Parse/" + c.name).c_str(),
+                                        [text = c.text](benchmark::State& state) {
+                                          for (auto _ : state) {
+                                            CPosCommandBase* command = ParseOnce(text);
+                                            benchmark::DoNotOptimize(command);
+                                            PosCommandDelete(command);
+                                          }
+                                          CountBytes(state, text.size());
+                                        }));
   }
   std::string whole;
   for (const SampleCommand& c : sample) whole += c.text;
@@ -111,13 +116,17 @@ void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE*
     auto fields = std::make_shared<std::vector<FieldUse>>(FieldsHeldBy(*parsed, unknown));
     const tagClassType type = parsed->GetClassType();
 
-    Steady(benchmark::RegisterBenchmark(("Read/" + c.name).c_str(), [parsed, fields, size = c.text.size()](benchmark::State& state) {
-      for (auto _ : state)
-        for (const FieldUse& field : *fields) field.read(*parsed, field.index);
-      CountBytes(state, size);
-    }));
+    Steady(benchmark::RegisterBenchmark(
+        ("Read/" + c.name).c_str(),
+        [parsed, fields, size = c.text.size()](benchmark::State& state) {
+          for (auto _ : state)
+            for (const FieldUse& field : *fields) field.read(*parsed, field.index);
+          CountBytes(state, size);
+        }));
 
-    Steady(benchmark::RegisterBenchmark(("Build/" + c.name).c_str(), [type, fields, unknown, size = c.text.size()](benchmark::State& state) {
+    Steady(benchmark::RegisterBenchmark(("Build/" + c.name).c_str(), [type, fields, unknown,
+                                                                      size = c.text.size()](
+                                                                         benchmark::State& state) {
       if (unknown) state.SkipWithError("the sample holds keys that no field owns");
       std::vector<char> buffer(size + 1);
       for (auto _ : state) {
@@ -136,25 +145,29 @@ void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE*
     // padded by its share of what the shorter numeric tags save.
     std::vector<std::string> values = ValuesOf(c.text);
     std::string message = MakeFixMessage(values);
-    for (size_t i = 0; message.size() < c.text.size() && !values.empty(); i = (i + 1) % values.size()) {
+    for (size_t i = 0; message.size() < c.text.size() && !values.empty();
+         i = (i + 1) % values.size()) {
       values[i] += 'x';
       message = MakeFixMessage(values);
     }
     std::fprintf(results, "fix %s %zu\n", c.name.c_str(), message.size());
-    Steady(benchmark::RegisterBenchmark(("QuickFIX/" + c.name).c_str(), [message, fields = values.size()](benchmark::State& state) {
-      for (auto _ : state)
-        if (ParseFixMessage(message) != fields) state.SkipWithError("the peer lost fields");
-      CountBytes(state, message.size());
-    }));
+    Steady(benchmark::RegisterBenchmark(("QuickFIX/" + c.name).c_str(),
+                                        [message, fields = values.size()](benchmark::State& state) {
+                                          for (auto _ : state)
+                                            if (ParseFixMessage(message) != fields)
+                                              state.SkipWithError("the peer lost fields");
+                                          CountBytes(state, message.size());
+                                        }));
 #endif
 
-    Steady(benchmark::RegisterBenchmark(("memchr/" + c.name).c_str(), [text = c.text](benchmark::State& state) {
-      for (auto _ : state) {
-        benchmark::DoNotOptimize(std::memchr(text.data(), '\xFF', text.size()));
-        benchmark::ClobberMemory();
-      }
-      CountBytes(state, text.size());
-    }));
+    Steady(benchmark::RegisterBenchmark(
+        ("memchr/" + c.name).c_str(), [text = c.text](benchmark::State& state) {
+          for (auto _ : state) {
+            benchmark::DoNotOptimize(std::memchr(text.data(), '\xFF', text.size()));
+            benchmark::ClobberMemory();
+          }
+          CountBytes(state, text.size());
+        }));
   }
 }
 

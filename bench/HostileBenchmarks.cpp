@@ -20,7 +20,8 @@ std::string UnclosedTags(size_t size) {
 // One command whose body holds as many distinct keys as fit.
 std::string ManyKeys(size_t size) {
   std::string text = "[QuitProcess]#";
-  for (int i = 0; text.size() < size; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "#";
+  for (int i = 0; text.size() < size; ++i)
+    text += "k" + std::to_string(i) + "=" + std::to_string(i) + "#";
   return text + "[QuitProcess]\r\n";
 }
 
@@ -39,9 +40,10 @@ void Parse(benchmark::State& state, std::string (*make)(size_t)) {
     PosCommandDelete(command);
   }
   const double bytes = static_cast<double>(text.size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-  state.counters["per_byte"] =
-      benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+  state.counters["per_byte"] = benchmark::Counter(
+      bytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
@@ -50,7 +52,9 @@ void RegisterHostile() {
   const struct {
     const char* name;
     std::string (*make)(size_t);
-  } inputs[] = {{"Hostile/UnclosedTags", UnclosedTags}, {"Hostile/ManyKeys", ManyKeys}, {"Hostile/NestedTags", NestedTags}};
+  } inputs[] = {{"Hostile/UnclosedTags", UnclosedTags},
+                {"Hostile/ManyKeys", ManyKeys},
+                {"Hostile/NestedTags", NestedTags}};
   for (const auto& input : inputs)
     benchmark::RegisterBenchmark(input.name, Parse, input.make)
         ->Arg(64 << 10)

@@ -47,11 +47,14 @@ Usage PerCommand(Make make) {
 void ReportMemory(const std::vector<SampleCommand>& sample, std::FILE* results) {
   double worstHeap = 0, worstResident = 0;
   for (int type = 0; type < kPosCommandClassCount; ++type) {
-    const Usage u = PerCommand([type] { return PosCommandCreate(static_cast<tagClassType>(type)); });
+    const Usage u =
+        PerCommand([type] { return PosCommandCreate(static_cast<tagClassType>(type)); });
     worstHeap = u.heapBytes > worstHeap ? u.heapBytes : worstHeap;
     worstResident = u.residentBytes > worstResident ? u.residentBytes : worstResident;
   }
-  std::fprintf(results, "mem empty command (no pairs, no scratch block), worst of the %d classes: %.0f B heap, %.0f B resident\n",
+  std::fprintf(results,
+               "mem empty command (no pairs, no scratch block), worst of the %d classes: %.0f B "
+               "heap, %.0f B resident\n",
                kPosCommandClassCount, worstHeap, worstResident);
 
   double pairs = 0, heap = 0, text = 0;
@@ -62,11 +65,12 @@ void ReportMemory(const std::vector<SampleCommand>& sample, std::FILE* results) 
     });
     pairs += c.fields, heap += u.heapBytes, text += static_cast<double>(c.text.size());
   }
-  std::fprintf(results,
-               "mem parsed sample command, average of %zu: %.0f B heap for %.1f pairs (%.0f B of text); "
-               "the store costs %.0f B per pair\n",
-               sample.size(), heap / sample.size(), pairs / sample.size(), text / sample.size(),
-               (heap / sample.size() - worstHeap) / (pairs / sample.size()));
+  std::fprintf(
+      results,
+      "mem parsed sample command, average of %zu: %.0f B heap for %.1f pairs (%.0f B of text); "
+      "the store costs %.0f B per pair\n",
+      sample.size(), heap / sample.size(), pairs / sample.size(), text / sample.size(),
+      (heap / sample.size() - worstHeap) / (pairs / sample.size()));
 }
 
 }  // namespace brivane_bench

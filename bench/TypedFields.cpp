@@ -9,30 +9,31 @@
 namespace brivane_bench {
 namespace {
 
-#define BENCH_PLAIN_FIELD(Class, Name, Key, Type)                                  \
-  {#Name,                                                                          \
-   [](CPosCommandBase& c, int) {                                                   \
-     auto value = static_cast<Class&>(c).Get##Name();                              \
-     benchmark::DoNotOptimize(value);                                              \
-   },                                                                              \
-   [](CPosCommandBase& c, int) -> Putter {                                         \
-     auto value = static_cast<Class&>(c).Get##Name();                              \
+#define BENCH_PLAIN_FIELD(Class, Name, Key, Type)                                     \
+  {#Name,                                                                             \
+   [](CPosCommandBase& c, int) {                                                      \
+     auto value = static_cast<Class&>(c).Get##Name();                                 \
+     benchmark::DoNotOptimize(value);                                                 \
+   },                                                                                 \
+   [](CPosCommandBase& c, int) -> Putter {                                            \
+     auto value = static_cast<Class&>(c).Get##Name();                                 \
      return [value](CPosCommandBase& d) { static_cast<Class&>(d).Put##Name(value); }; \
    }},
 
-#define BENCH_INDEXED_FIELD(Class, Name, Key, Type)                                \
-  {#Name,                                                                          \
-   [](CPosCommandBase& c, int i) {                                                 \
-     auto value = static_cast<Class&>(c).Get##Name(i);                             \
-     benchmark::DoNotOptimize(value);                                              \
-   },                                                                              \
-   [](CPosCommandBase& c, int i) -> Putter {                                       \
-     auto value = static_cast<Class&>(c).Get##Name(i);                             \
+#define BENCH_INDEXED_FIELD(Class, Name, Key, Type)                                         \
+  {#Name,                                                                                   \
+   [](CPosCommandBase& c, int i) {                                                          \
+     auto value = static_cast<Class&>(c).Get##Name(i);                                      \
+     benchmark::DoNotOptimize(value);                                                       \
+   },                                                                                       \
+   [](CPosCommandBase& c, int i) -> Putter {                                                \
+     auto value = static_cast<Class&>(c).Get##Name(i);                                      \
      return [value, i](CPosCommandBase& d) { static_cast<Class&>(d).Put##Name(i, value); }; \
    }},
 
 #define BENCH_CLASS_FIELDS(Class, ct, tag) \
-  const TypedField k##Class[] = {BRIVANE_FIELDS_##Class(BENCH_PLAIN_FIELD, BENCH_INDEXED_FIELD, Class)};
+  const TypedField k##Class[] = {          \
+      BRIVANE_FIELDS_##Class(BENCH_PLAIN_FIELD, BENCH_INDEXED_FIELD, Class)};
 BRIVANE_COMMAND_CLASSES(BENCH_CLASS_FIELDS)
 
 #define BENCH_CLASS_ENTRY(Class, ct, tag) k##Class,

@@ -86,7 +86,8 @@ int RunChild(int argc, char** argv, const std::string& role) {
 }
 
 // Runs this program again with `role` and "TEMP" as given (unset when empty).
-bool Spawn(char** argv, const std::string& role, const std::string& temp, const std::string& results) {
+bool Spawn(char** argv, const std::string& role, const std::string& temp,
+           const std::string& results) {
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid < 0) return false;
@@ -143,22 +144,26 @@ void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, 
                   const std::vector<std::string>& memory) {
   std::printf("\nPer command (CPU ns per command; ns/B per byte of its text):\n");
   const char* row = "%-26s %5s %6s %8s %6s %8s %6s %8s %6s %8s %5s %8s %6s %7s\n";
-  std::printf(row, "command", "bytes", "fields", "parse", "ns/B", "logged", "ratio", "read", "ratio", "build",
-              "FIX", "QuickFIX", "ratio", "memchr");
-  std::printf(row, "", "", "", "log off", "", "log on", "on/off", "getters", "/parse", "", "bytes", "parse",
-              "/QFIX", "floor");
-  double sumParse = 0, sumLogged = 0, sumRead = 0, sumBuild = 0, sumFix = 0, sumBytes = 0, sumFixBytes = 0;
+  std::printf(row, "command", "bytes", "fields", "parse", "ns/B", "logged", "ratio", "read",
+              "ratio", "build", "FIX", "QuickFIX", "ratio", "memchr");
+  std::printf(row, "", "", "", "log off", "", "log on", "on/off", "getters", "/parse", "", "bytes",
+              "parse", "/QFIX", "floor");
+  double sumParse = 0, sumLogged = 0, sumRead = 0, sumBuild = 0, sumFix = 0, sumBytes = 0,
+         sumFixBytes = 0;
   double worstLog = NAN, worstRead = NAN, worstFix = NAN;  // fmax skips NaN
   for (const SampleCommand& c : sample) {
     const double parse = Get(plain, "Parse/" + c.name), on = Get(logged, "Parse/" + c.name);
     const double read = Get(plain, "Read/" + c.name), build = Get(plain, "Build/" + c.name);
     const double fix = Get(plain, "QuickFIX/" + c.name), floor = Get(plain, "memchr/" + c.name);
-    const double bytes = static_cast<double>(c.text.size()), fixBytes = Get(plain, "fixbytes/" + c.name);
-    std::printf(row, c.name.c_str(), Cell(bytes).c_str(), Cell(c.fields).c_str(), Cell(parse).c_str(),
-                Cell(parse / bytes, "%.2f").c_str(), Cell(on).c_str(), Cell(on / parse, "%.2f").c_str(),
-                Cell(read).c_str(), Cell(read / parse, "%.2f").c_str(), Cell(build).c_str(), Cell(fixBytes).c_str(),
+    const double bytes = static_cast<double>(c.text.size()),
+                 fixBytes = Get(plain, "fixbytes/" + c.name);
+    std::printf(row, c.name.c_str(), Cell(bytes).c_str(), Cell(c.fields).c_str(),
+                Cell(parse).c_str(), Cell(parse / bytes, "%.2f").c_str(), Cell(on).c_str(),
+                Cell(on / parse, "%.2f").c_str(), Cell(read).c_str(),
+                Cell(read / parse, "%.2f").c_str(), Cell(build).c_str(), Cell(fixBytes).c_str(),
                 Cell(fix).c_str(), Cell(parse / fix, "%.2f").c_str(), Cell(floor).c_str());
-    sumParse += parse, sumLogged += on, sumRead += read, sumBuild += build, sumFix += fix, sumBytes += bytes;
+    sumParse += parse, sumLogged += on, sumRead += read, sumBuild += build, sumFix += fix,
+        sumBytes += bytes;
     sumFixBytes += fixBytes;
     worstLog = std::fmax(worstLog, on / parse);
     worstRead = std::fmax(worstRead, read / parse);
@@ -167,18 +172,19 @@ void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, 
   std::printf(row, "all (sum)", Cell(sumBytes).c_str(), "", Cell(sumParse).c_str(),
               Cell(sumParse / sumBytes, "%.2f").c_str(), Cell(sumLogged).c_str(),
               Cell(sumLogged / sumParse, "%.2f").c_str(), Cell(sumRead).c_str(),
-              Cell(sumRead / sumParse, "%.2f").c_str(), Cell(sumBuild).c_str(), Cell(sumFixBytes).c_str(),
-              Cell(sumFix).c_str(), Cell(sumParse / sumFix, "%.2f").c_str(), "");
+              Cell(sumRead / sumParse, "%.2f").c_str(), Cell(sumBuild).c_str(),
+              Cell(sumFixBytes).c_str(), Cell(sumFix).c_str(),
+              Cell(sumParse / sumFix, "%.2f").c_str(), "");
 
   std::printf("\nTargets (sums over the sample; worst single command in brackets):\n");
   std::printf("  parse+delete / QuickFIX parse   %s  [%s]  (below 1; aim 0.33)\n",
               Cell(sumParse / sumFix, "%.2f").c_str(), Cell(worstFix, "%.2f").c_str());
-  std::printf("  typed read of all fields / parse %s  [%s]  (below 1)\n", Cell(sumRead / sumParse, "%.2f").c_str(),
-              Cell(worstRead, "%.2f").c_str());
+  std::printf("  typed read of all fields / parse %s  [%s]  (below 1)\n",
+              Cell(sumRead / sumParse, "%.2f").c_str(), Cell(worstRead, "%.2f").c_str());
   std::printf("  parse log on / log off          %s  [%s]  (at most 1.5)\n",
               Cell(sumLogged / sumParse, "%.2f").c_str(), Cell(worstLog, "%.2f").c_str());
-  std::printf("  whole sample walk: %s ns log off, %s ns log on\n", Cell(Get(plain, "Parse/sample")).c_str(),
-              Cell(Get(logged, "Parse/sample")).c_str());
+  std::printf("  whole sample walk: %s ns log off, %s ns log on\n",
+              Cell(Get(plain, "Parse/sample")).c_str(), Cell(Get(logged, "Parse/sample")).c_str());
   std::printf("\nMemory (many live commands; target: at most 1024 bytes beyond the pairs):\n");
   for (const std::string& line : memory) std::printf("  %s\n", line.c_str());
 }
@@ -192,7 +198,8 @@ int RunParent(int argc, char** argv) {
   const fs::path dir(pattern);
   const fs::path logDir = dir / "log";
   fs::create_directory(logDir);
-  const std::string plainResults = (dir / "plain.txt").string(), loggedResults = (dir / "logged.txt").string();
+  const std::string plainResults = (dir / "plain.txt").string(),
+                    loggedResults = (dir / "logged.txt").string();
 
   std::printf("=== Log off (TEMP unset): every benchmark ===\n");
   bool plainOk = Spawn(argv, "plain", "", plainResults);
@@ -205,13 +212,15 @@ int RunParent(int argc, char** argv) {
   std::printf("\n=== Log on again: the parse benchmarks ===\n");
   loggedOk = Spawn(argv, "logged", logDir.string(), loggedResults) && loggedOk;
   bool logWritten = false;
-  for (const auto& entry : fs::directory_iterator(logDir)) logWritten = logWritten || entry.file_size() > 0;
+  for (const auto& entry : fs::directory_iterator(logDir))
+    logWritten = logWritten || entry.file_size() > 0;
   if (!logWritten) std::printf("warning: the logged run wrote no log file\n");
 
   std::vector<std::string> memory, unused;
   const Times plain = ReadTimes(plainResults, memory);
   const Times logged = ReadTimes(loggedResults, unused);
-  const std::string samplePath = argc > 1 && argv[argc - 1][0] != '-' ? argv[argc - 1] : BRIVANE_BENCH_SAMPLE;
+  const std::string samplePath =
+      argc > 1 && argv[argc - 1][0] != '-' ? argv[argc - 1] : BRIVANE_BENCH_SAMPLE;
   PrintSummary(brivane_bench::LoadSample(samplePath), plain, logged, memory);
   fs::remove_all(dir);
   return plainOk && loggedOk ? 0 : 1;

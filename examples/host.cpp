@@ -15,7 +15,8 @@ void Handle(CPosCommandBase& command) {
   switch (command.GetClassType()) {
     case ctMiniLabStatus: {
       CMiniLabStatus& status = static_cast<CMiniLabStatus&>(command);
-      const bool ready = static_cast<CPosYesNo::tagYesNo>(status.GetPrinterReady()) == CPosYesNo::Yes;
+      const bool ready =
+          static_cast<CPosYesNo::tagYesNo>(status.GetPrinterReady()) == CPosYesNo::Yes;
       const SYSTEMTIME at = status.GetStatusDate();
       std::printf("  -> store %lu, printer %s on %04d-%02d-%02d\n",
                   static_cast<unsigned long>(static_cast<DWORD>(status.GetStoreNumber())),
@@ -25,12 +26,12 @@ void Handle(CPosCommandBase& command) {
     case ctAscRequestClickCounts: {
       CAscRequestClickCounts& counts = static_cast<CAscRequestClickCounts&>(command);
       for (int i = 1; i <= counts.GetMaxNumCount(); ++i)
-        std::printf("  -> %s: %llu clicks\n", static_cast<CString>(counts.GetProductOutput(i)).c_str(),
+        std::printf("  -> %s: %llu clicks\n",
+                    static_cast<CString>(counts.GetProductOutput(i)).c_str(),
                     static_cast<unsigned long long>(static_cast<ULONGLONG>(counts.GetCount(i))));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -49,8 +50,9 @@ void PrintFields(CPosCommandBase& command) {
       } catch (const CPosFindException&) {
         std::printf("    %-28s (missing)\n", key.c_str());
       } catch (const CTypeChangeException& e) {
-        std::printf("    %-28s error: \"%s\" is not a %s in %s..%s\n", key.c_str(), e.m_strData.c_str(),
-                    e.m_strType.c_str(), e.m_strMin.c_str(), e.m_strMax.c_str());
+        std::printf("    %-28s error: \"%s\" is not a %s in %s..%s\n", key.c_str(),
+                    e.m_strData.c_str(), e.m_strType.c_str(), e.m_strMin.c_str(),
+                    e.m_strMax.c_str());
       } catch (const CTagFindException& e) {
         std::printf("    %-28s error: \"%s\" is not a %s\n", key.c_str(), e.m_strData.c_str(),
                     e.m_strClass.c_str());

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
 #include "Decode.h"
+#include "FuzzSupport.h"
 
 namespace {
 
@@ -18,10 +18,14 @@ size_t Utf8Sequence(const std::string& s, size_t i) {
   if (c < 0x80) return 1;
   size_t n = 0;
   unsigned min = 0, cp = 0;
-  if ((c & 0xE0) == 0xC0) n = 2, min = 0x80, cp = c & 0x1F;
-  else if ((c & 0xF0) == 0xE0) n = 3, min = 0x800, cp = c & 0x0F;
-  else if ((c & 0xF8) == 0xF0) n = 4, min = 0x10000, cp = c & 0x07;
-  else return 0;
+  if ((c & 0xE0) == 0xC0)
+    n = 2, min = 0x80, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0)
+    n = 3, min = 0x800, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0)
+    n = 4, min = 0x10000, cp = c & 0x07;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     const unsigned char t = static_cast<unsigned char>(s[i + k]);
@@ -53,7 +57,9 @@ class JsonCheck {
 
  private:
   void Space() {
-    while (m_i < m_s.size() && (m_s[m_i] == ' ' || m_s[m_i] == '\n' || m_s[m_i] == '\r' || m_s[m_i] == '\t')) ++m_i;
+    while (m_i < m_s.size() &&
+           (m_s[m_i] == ' ' || m_s[m_i] == '\n' || m_s[m_i] == '\r' || m_s[m_i] == '\t'))
+      ++m_i;
   }
   bool Take(char c) {
     Space();
@@ -77,7 +83,8 @@ class JsonCheck {
       const char e = m_s[m_i++];
       if (e == 'u') {
         for (int k = 0; k < 4; ++k, ++m_i)
-          if (m_i >= m_s.size() || !std::isxdigit(static_cast<unsigned char>(m_s[m_i]))) return false;
+          if (m_i >= m_s.size() || !std::isxdigit(static_cast<unsigned char>(m_s[m_i])))
+            return false;
       } else if (std::string("\"\\/bfnrt").find(e) == std::string::npos) {
         return false;
       }
@@ -88,10 +95,12 @@ class JsonCheck {
     const size_t start = m_i;
     if (m_i < m_s.size() && m_s[m_i] == '-') ++m_i;
     if (m_i >= m_s.size() || !std::isdigit(static_cast<unsigned char>(m_s[m_i]))) return false;
-    if (m_s[m_i] == '0' && m_i + 1 < m_s.size() && std::isdigit(static_cast<unsigned char>(m_s[m_i + 1])))
+    if (m_s[m_i] == '0' && m_i + 1 < m_s.size() &&
+        std::isdigit(static_cast<unsigned char>(m_s[m_i + 1])))
       return false;
-    while (m_i < m_s.size() && (std::isdigit(static_cast<unsigned char>(m_s[m_i])) || m_s[m_i] == '.' ||
-                                m_s[m_i] == 'e' || m_s[m_i] == 'E' || m_s[m_i] == '+' || m_s[m_i] == '-'))
+    while (m_i < m_s.size() &&
+           (std::isdigit(static_cast<unsigned char>(m_s[m_i])) || m_s[m_i] == '.' ||
+            m_s[m_i] == 'e' || m_s[m_i] == 'E' || m_s[m_i] == '+' || m_s[m_i] == '-'))
       ++m_i;
     return m_i > start;
   }

@@ -21,13 +21,16 @@ using brivane_fuzz::Pairs;
 // would only measure its patience.
 const size_t kMaxInput = 1024;
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char Fold(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 // Tag lookup: ASCII letters fold, every other byte must be equal.
 bool SameTag(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
+    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -132,16 +135,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const brivane::FrameStatus status = brivane::FindFrame(text.c_str(), start, frame);
     BRIVANE_FUZZ_CHECK(status == expected.status, Where(text, start));
     if (status == brivane::kFrameFound)
-      BRIVANE_FUZZ_CHECK(frame.open == expected.frame.open && frame.openEnd == expected.frame.openEnd &&
-                             frame.close == expected.frame.close && frame.closeEnd == expected.frame.closeEnd,
-                         Where(text, start));
+      BRIVANE_FUZZ_CHECK(
+          frame.open == expected.frame.open && frame.openEnd == expected.frame.openEnd &&
+              frame.close == expected.frame.close && frame.closeEnd == expected.frame.closeEnd,
+          Where(text, start));
 
     int offset = static_cast<int>(start);
     CPosCommandBase* command = PosCommandCreate(text.c_str(), offset);
     if (expected.classType < 0) {
-      BRIVANE_FUZZ_CHECK(command == nullptr && offset == static_cast<int>(start), Where(text, start));
+      BRIVANE_FUZZ_CHECK(command == nullptr && offset == static_cast<int>(start),
+                         Where(text, start));
       if (expected.status != brivane::kFrameFound) break;  // nothing further can be found
-      start = expected.frame.open + 1;  // step over the unknown tag
+      start = expected.frame.open + 1;                     // step over the unknown tag
       continue;
     }
     BRIVANE_FUZZ_CHECK(command != nullptr, Where(text, start));
@@ -151,8 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BRIVANE_FUZZ_CHECK(classType == expected.classType, Where(text, start));
     BRIVANE_FUZZ_CHECK(offset == static_cast<int>(expected.frame.closeEnd + 1), Where(text, start));
     BRIVANE_FUZZ_CHECK(pairs == expected.pairs, brivane_fuzz::Describe(pairs) + " expected " +
-                                                    brivane_fuzz::Describe(expected.pairs) + " at " +
-                                                    Where(text, start));
+                                                    brivane_fuzz::Describe(expected.pairs) +
+                                                    " at " + Where(text, start));
     start = static_cast<size_t>(offset);
   }
   return 0;

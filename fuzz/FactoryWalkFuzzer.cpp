@@ -24,8 +24,10 @@ const char kUntouched = '\x5A';
 // byte more); 0 when nothing fits and the buffer stays untouched.
 size_t ExpectedPrefix(const Pairs& pairs, size_t tagLength, size_t size) {
   size_t pos = tagLength + 1, written = 0;
-  if (size > pos) written = pos;
-  else return 0;
+  if (size > pos)
+    written = pos;
+  else
+    return 0;
   for (const auto& pair : pairs) {
     pos += pair.first.size() + pair.second.size() + 2;
     if (size > pos + 1) written = pos;
@@ -58,13 +60,16 @@ void CheckSaveMem(CPosCommandBase& command, const Pairs& pairs) {
     BRIVANE_FUZZ_CHECK(command.SaveMem(buffer.data(), static_cast<unsigned>(n)) == full, tag);
     const size_t prefix = ExpectedPrefix(pairs, tag.size(), n);
     if (prefix == 0) {
-      for (char c : buffer) BRIVANE_FUZZ_CHECK(c == kUntouched, tag + " touched at size " + std::to_string(n));
+      for (char c : buffer)
+        BRIVANE_FUZZ_CHECK(c == kUntouched, tag + " touched at size " + std::to_string(n));
       continue;
     }
-    BRIVANE_FUZZ_CHECK(std::memcmp(buffer.data(), expected.data(), prefix) == 0 && buffer[prefix] == '\0',
-                       tag + " prefix at size " + std::to_string(n));
+    BRIVANE_FUZZ_CHECK(
+        std::memcmp(buffer.data(), expected.data(), prefix) == 0 && buffer[prefix] == '\0',
+        tag + " prefix at size " + std::to_string(n));
     for (size_t i = prefix + 1; i <= n; ++i)
-      BRIVANE_FUZZ_CHECK(buffer[i] == kUntouched, tag + " wrote past its NUL at size " + std::to_string(n));
+      BRIVANE_FUZZ_CHECK(buffer[i] == kUntouched,
+                         tag + " wrote past its NUL at size " + std::to_string(n));
   }
 }
 
@@ -74,7 +79,8 @@ void CheckSaveMem(CPosCommandBase& command, const Pairs& pairs) {
 void CheckReread(CPosCommandBase& command, const Pairs& pairs) {
   const std::string tag = command.GetTagKey();
   for (const auto& pair : pairs)
-    if (pair.first.find(tag) != std::string::npos || pair.second.find(tag) != std::string::npos) return;
+    if (pair.first.find(tag) != std::string::npos || pair.second.find(tag) != std::string::npos)
+      return;
   const int full = command.SaveMem(nullptr, 0);
   std::vector<char> text(static_cast<size_t>(full));
   command.SaveMem(text.data(), static_cast<unsigned>(full));
@@ -85,7 +91,8 @@ void CheckReread(CPosCommandBase& command, const Pairs& pairs) {
   BRIVANE_FUZZ_CHECK(offset == full - 3, tag + " ended at " + std::to_string(offset));
   const Pairs reread = brivane_fuzz::PairsOf(*again);
   PosCommandDelete(again);
-  BRIVANE_FUZZ_CHECK(reread == pairs, brivane_fuzz::Describe(pairs) + " became " + brivane_fuzz::Describe(reread));
+  BRIVANE_FUZZ_CHECK(reread == pairs,
+                     brivane_fuzz::Describe(pairs) + " became " + brivane_fuzz::Describe(reread));
 }
 
 }  // namespace
@@ -105,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       offset = static_cast<int>(next - text.c_str()) + 1;
       continue;
     }
-    BRIVANE_FUZZ_CHECK(offset > before && static_cast<size_t>(offset) <= text.size(), std::to_string(offset));
+    BRIVANE_FUZZ_CHECK(offset > before && static_cast<size_t>(offset) <= text.size(),
+                       std::to_string(offset));
     const Pairs pairs = brivane_fuzz::PairsOf(*command);
     brivane_fuzz::CheckAllGetters(*command);
     BRIVANE_FUZZ_CHECK(brivane_fuzz::PairsOf(*command) == pairs, "a getter changed the store");

@@ -24,9 +24,9 @@ namespace brivane_fuzz {
   std::abort();
 }
 
-#define BRIVANE_FUZZ_CHECK(cond, detail)                              \
-  do {                                                                \
-    if (!(cond)) ::brivane_fuzz::Fail(#cond, (detail));               \
+#define BRIVANE_FUZZ_CHECK(cond, detail)                \
+  do {                                                  \
+    if (!(cond)) ::brivane_fuzz::Fail(#cond, (detail)); \
   } while (0)
 
 // The input up to its first NUL, as a received NUL-terminated text is.

@@ -24,7 +24,8 @@ bool Replay(const fs::path& path) {
     std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
     return false;
   }
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   // A copy of its own, so that reading past the input's end is caught.
   std::vector<uint8_t> input(bytes.begin(), bytes.end());
   static const uint8_t kNone = 0;

@@ -40,7 +40,8 @@ void CheckConversion(const char* text) {
   try {
     value = T(text);
   } catch (const CTypeChangeException& e) {
-    BRIVANE_FUZZ_CHECK(e.m_strData == text && e.m_strKey.IsEmpty() && !e.m_strType.IsEmpty(), Escaped(text));
+    BRIVANE_FUZZ_CHECK(e.m_strData == text && e.m_strKey.IsEmpty() && !e.m_strType.IsEmpty(),
+                       Escaped(text));
     BRIVANE_FUZZ_CHECK(*text != '\0', "empty text refused");
     T failed;
     try {
@@ -51,7 +52,8 @@ void CheckConversion(const char* text) {
     }
     brivane_fuzz::Fail("operator= accepted what the constructor refused", Escaped(text));
   } catch (const CTagFindException& e) {
-    BRIVANE_FUZZ_CHECK(e.m_strData == text && e.m_strKey.IsEmpty() && !e.m_strClass.IsEmpty(), Escaped(text));
+    BRIVANE_FUZZ_CHECK(e.m_strData == text && e.m_strKey.IsEmpty() && !e.m_strClass.IsEmpty(),
+                       Escaped(text));
     return;
   }
   const CString written = static_cast<CString>(value);
@@ -63,12 +65,14 @@ void CheckConversion(const char* text) {
   try {
     again = T(written.c_str());
   } catch (...) {
-    brivane_fuzz::Fail("its own text form does not convert back", Escaped(text) + " wrote " + Escaped(written.c_str()));
+    brivane_fuzz::Fail("its own text form does not convert back",
+                       Escaped(text) + " wrote " + Escaped(written.c_str()));
   }
   BRIVANE_FUZZ_CHECK(!again.IsEmpty() && SameValue(value, again),
                      Escaped(text) + " wrote " + Escaped(written.c_str()));
-  BRIVANE_FUZZ_CHECK(static_cast<CString>(again) == written,
-                     Escaped(written.c_str()) + " rewrote " + Escaped(static_cast<CString>(again).c_str()));
+  BRIVANE_FUZZ_CHECK(
+      static_cast<CString>(again) == written,
+      Escaped(written.c_str()) + " rewrote " + Escaped(static_cast<CString>(again).c_str()));
 }
 
 // Free text has no conversion of its own; the schema round trip covers it.
@@ -80,9 +84,11 @@ typedef void (*Checker)(const char*);
 // One checker per distinct value type of any field, and one per enumeration.
 std::vector<Checker> AllCheckers() {
 #define BRIVANE_FUZZ_FIELD(Class, Name, Key, Type) &CheckConversion<BRIVANE_FIELD_TYPE(Type)>,
-#define BRIVANE_FUZZ_CLASS(Class, ct, tag) BRIVANE_FIELDS_##Class(BRIVANE_FUZZ_FIELD, BRIVANE_FUZZ_FIELD, Class)
+#define BRIVANE_FUZZ_CLASS(Class, ct, tag) \
+  BRIVANE_FIELDS_##Class(BRIVANE_FUZZ_FIELD, BRIVANE_FUZZ_FIELD, Class)
 #define BRIVANE_FUZZ_ENUM(Class, Tag, Texts) &CheckConversion<Class>,
-  const Checker all[] = {BRIVANE_COMMAND_CLASSES(BRIVANE_FUZZ_CLASS) BRIVANE_POS_ENUM_CLASSES(BRIVANE_FUZZ_ENUM)};
+  const Checker all[] = {BRIVANE_COMMAND_CLASSES(BRIVANE_FUZZ_CLASS)
+                             BRIVANE_POS_ENUM_CLASSES(BRIVANE_FUZZ_ENUM)};
 #undef BRIVANE_FUZZ_FIELD
 #undef BRIVANE_FUZZ_CLASS
 #undef BRIVANE_FUZZ_ENUM
@@ -105,7 +111,8 @@ void CheckField(CPosCommandBase& command, const CPosFieldInfo& field, const char
   } catch (const CTypeChangeException& e) {
     // A type failure names the field; a text refused because it would break
     // the command's framing ("#" or the tag) names the key it was put under.
-    BRIVANE_FUZZ_CHECK(e.m_strKey == (e.m_strType == "CString" ? key : CString(field.pszKey)), key.c_str());
+    BRIVANE_FUZZ_CHECK(e.m_strKey == (e.m_strType == "CString" ? key : CString(field.pszKey)),
+                       key.c_str());
     return;
   } catch (const CTagFindException& e) {
     BRIVANE_FUZZ_CHECK(e.m_strKey == key, key.c_str());
@@ -121,8 +128,8 @@ void CheckField(CPosCommandBase& command, const CPosFieldInfo& field, const char
   CString reread;
   field.pfnPut(command, index, stored);
   field.pfnGet(command, index, reread);
-  BRIVANE_FUZZ_CHECK(reread == stored, std::string(key) + ": " + Escaped(stored.c_str()) + " became " +
-                                           Escaped(reread.c_str()));
+  BRIVANE_FUZZ_CHECK(reread == stored, std::string(key) + ": " + Escaped(stored.c_str()) +
+                                           " became " + Escaped(reread.c_str()));
 }
 
 }  // namespace
@@ -138,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CPosCommandSchema* schema = PosCommandGetSchema(type);
   CPosCommandBase* command = PosCommandCreate(type);
   BRIVANE_FUZZ_CHECK(schema && command, std::to_string(type));
-  for (int f = 0; f < schema->nFieldCount; ++f) CheckField(*command, schema->pFields[f], text.c_str());
+  for (int f = 0; f < schema->nFieldCount; ++f)
+    CheckField(*command, schema->pFields[f], text.c_str());
   PosCommandDelete(command);
   return 0;
 }

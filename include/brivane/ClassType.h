@@ -6,35 +6,34 @@
 #ifndef BRIVANE_CLASSTYPE_H
 #define BRIVANE_CLASSTYPE_H
 
-#define BRIVANE_COMMAND_CLASSES(X)                                                     \
-  X(CUpdateMinilab, ctUpdateMinilab, "[UpdateMinilab]")                                \
-  X(CAscUpdateMinilab, ctAscUpdateMinilab, "[AscUpdateMinilab]")                       \
-  X(CUpdatePCP, ctUpdatePCP, "[UpdateVU+]")                                            \
-  X(CAscUpdatePCP, ctAscUpdatePCP, "[AscUpdateVU+]")                                   \
-  X(CMiniLabStatus, ctMiniLabStatus, "[MiniLabStatus]")                                \
-  X(CAscMiniLabStatus, ctAscMiniLabStatus, "[AscMiniLabStatus]")                       \
-  X(CRequestClickCounts, ctRequestClickCounts, "[RequestClickCounts]")                 \
-  X(CAscRequestClickCounts, ctAscRequestClickCounts, "[AscRequestClickCounts]")        \
-  X(CUpdatePCPUsage, ctUpdatePCPUsage, "[UpdateVU+Usage]")                             \
-  X(CAscUpdatePCPUsage, ctAscUpdatePCPUsage, "[AscUpdateVU+Usage]")                    \
-  X(CNotifyMediaConsumption, ctNotifyMediaConsumption, "[NotifyMediaConsumption]")     \
-  X(CAscNotifyMediaConsumption, ctAscNotifyMediaConsumption,                           \
-    "[AscNotifyMediaConsumption]")                                                     \
-  X(CNotifyMinilabStatus, ctNotifyMinilabStatus, "[NotifyMinilabStatus]")              \
-  X(CAscNotifyMinilabStatus, ctAscNotifyMinilabStatus, "[AscNotifyMinilabStatus]")     \
-  X(CNotifyOrderCompletion, ctNotifyOrderCompletion, "[NotifyOrderCompletion]")        \
-  X(CAscNotifyOrderCompletion, ctAscNotifyOrderCompletion, "[AscNotifyOrderCompletion]") \
-  X(CNotifyOrderUpdate, ctNotifyOrderUpdate, "[NotifyOrderUpdate]")                    \
-  X(CAscNotifyOrderUpdate, ctAscNotifyOrderUpdate, "[AscNotifyOrderUpdate]")           \
-  X(CQuitProcess, ctQuitProcess, "[QuitProcess]")                                      \
-  X(CAscQuitProcess, ctAscQuitProcess, "[AscQuitProcess]")                             \
-  X(CReleaseOrder, ctReleaseOrder, "[ReleaseOrder]")                                   \
-  X(CAscReleaseOrder, ctAscReleaseOrder, "[AscReleaseOrder]")                          \
-  X(CRequestOrderInfo, ctRequestOrderInfo, "[RequestOrderInfo]")                       \
-  X(CAscRequestOrderInfo, ctAscRequestOrderInfo, "[AscRequestOrderInfo]")              \
-  X(CRequestTotalCounts, ctRequestTotalCounts, "[RequestTotalCounts]")                 \
-  X(CAscRequestTotalCounts, ctAscRequestTotalCounts, "[AscRequestTotalCounts]")        \
-  X(CSetOrderInfo, ctSetOrderInfo, "[SetOrderInfo]")                                   \
+#define BRIVANE_COMMAND_CLASSES(X)                                                          \
+  X(CUpdateMinilab, ctUpdateMinilab, "[UpdateMinilab]")                                     \
+  X(CAscUpdateMinilab, ctAscUpdateMinilab, "[AscUpdateMinilab]")                            \
+  X(CUpdatePCP, ctUpdatePCP, "[UpdateVU+]")                                                 \
+  X(CAscUpdatePCP, ctAscUpdatePCP, "[AscUpdateVU+]")                                        \
+  X(CMiniLabStatus, ctMiniLabStatus, "[MiniLabStatus]")                                     \
+  X(CAscMiniLabStatus, ctAscMiniLabStatus, "[AscMiniLabStatus]")                            \
+  X(CRequestClickCounts, ctRequestClickCounts, "[RequestClickCounts]")                      \
+  X(CAscRequestClickCounts, ctAscRequestClickCounts, "[AscRequestClickCounts]")             \
+  X(CUpdatePCPUsage, ctUpdatePCPUsage, "[UpdateVU+Usage]")                                  \
+  X(CAscUpdatePCPUsage, ctAscUpdatePCPUsage, "[AscUpdateVU+Usage]")                         \
+  X(CNotifyMediaConsumption, ctNotifyMediaConsumption, "[NotifyMediaConsumption]")          \
+  X(CAscNotifyMediaConsumption, ctAscNotifyMediaConsumption, "[AscNotifyMediaConsumption]") \
+  X(CNotifyMinilabStatus, ctNotifyMinilabStatus, "[NotifyMinilabStatus]")                   \
+  X(CAscNotifyMinilabStatus, ctAscNotifyMinilabStatus, "[AscNotifyMinilabStatus]")          \
+  X(CNotifyOrderCompletion, ctNotifyOrderCompletion, "[NotifyOrderCompletion]")             \
+  X(CAscNotifyOrderCompletion, ctAscNotifyOrderCompletion, "[AscNotifyOrderCompletion]")    \
+  X(CNotifyOrderUpdate, ctNotifyOrderUpdate, "[NotifyOrderUpdate]")                         \
+  X(CAscNotifyOrderUpdate, ctAscNotifyOrderUpdate, "[AscNotifyOrderUpdate]")                \
+  X(CQuitProcess, ctQuitProcess, "[QuitProcess]")                                           \
+  X(CAscQuitProcess, ctAscQuitProcess, "[AscQuitProcess]")                                  \
+  X(CReleaseOrder, ctReleaseOrder, "[ReleaseOrder]")                                        \
+  X(CAscReleaseOrder, ctAscReleaseOrder, "[AscReleaseOrder]")                               \
+  X(CRequestOrderInfo, ctRequestOrderInfo, "[RequestOrderInfo]")                            \
+  X(CAscRequestOrderInfo, ctAscRequestOrderInfo, "[AscRequestOrderInfo]")                   \
+  X(CRequestTotalCounts, ctRequestTotalCounts, "[RequestTotalCounts]")                      \
+  X(CAscRequestTotalCounts, ctAscRequestTotalCounts, "[AscRequestTotalCounts]")             \
+  X(CSetOrderInfo, ctSetOrderInfo, "[SetOrderInfo]")                                        \
   X(CAscSetOrderInfo, ctAscSetOrderInfo, "[AscSetOrderInfo]")
 
 #define BRIVANE_CLASS_TYPE_ENUMERATOR(cls, ct, tag) ct,

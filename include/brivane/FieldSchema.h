@@ -29,9 +29,9 @@ struct BRIVANE_API CPosValueType {
   // Bounds of the numeric kinds; signed kinds keep their two's complement.
   ULONGLONG nMin;
   ULONGLONG nMax;
-  int nWidth;     // least digits (whole numbers) or INTWIDTH (decimals)
-  int nPlaces;    // decimals only
-  int nPadZero;   // decimals only
+  int nWidth;                              // least digits (whole numbers) or INTWIDTH (decimals)
+  int nPlaces;                             // decimals only
+  int nPadZero;                            // decimals only
   const CPosEnumTable& (*pfnEnumTable)();  // enumerations only, else NULL
 
   // The C++ type as written, e.g. "CPosDword<1, 999999, 6>" or "CPosYesNo".

@@ -52,29 +52,29 @@ struct Unwrap<void(T)> {
   BRIVANE_FIELD_TYPE(Type) Get##Name();                     \
   void Put##Name(const BRIVANE_FIELD_TYPE(Type) & value);
 
-#define BRIVANE_DECLARE_INDEXED_FIELD(Class, Name, Key, Type) \
-  BRIVANE_FIELD_TYPE(Type) Get##Name(int index);              \
+#define BRIVANE_DECLARE_INDEXED_FIELD(Class, Name, Key, Type)        \
+  BRIVANE_FIELD_TYPE(Type) Get##Name(int index);                     \
   void Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value); \
   int GetMaxNum##Name();
 
-#define BRIVANE_DECLARE_COMMAND(Class, FIELDS)                                      \
-  class BRIVANE_API Class : public CPosCommandBase {                                \
-   public:                                                                         \
-    Class();                                                                       \
-    virtual ~Class();                                                              \
-    /* The tag text with its brackets. */                                          \
-    static const char* GetTagKeyS();                                               \
-    /* The class's place in the registry. */                                       \
-    static tagClassType GetClassTypeS();                                           \
-    /* A new empty command from the shared heap, or NULL when it is full. */       \
-    static CPosCommandBase* GetCreateCommand();                                    \
-    tagClassType GetClassType() override;                                          \
-    const char* GetTagKey() override;                                              \
-    FIELDS(BRIVANE_DECLARE_PLAIN_FIELD, BRIVANE_DECLARE_INDEXED_FIELD, Class)      \
-                                                                                   \
-   private:                                                                        \
-    static void* operator new(std::size_t size) noexcept;                          \
-    static void operator delete(void* block) noexcept;                             \
+#define BRIVANE_DECLARE_COMMAND(Class, FIELDS)                                \
+  class BRIVANE_API Class : public CPosCommandBase {                          \
+   public:                                                                    \
+    Class();                                                                  \
+    virtual ~Class();                                                         \
+    /* The tag text with its brackets. */                                     \
+    static const char* GetTagKeyS();                                          \
+    /* The class's place in the registry. */                                  \
+    static tagClassType GetClassTypeS();                                      \
+    /* A new empty command from the shared heap, or NULL when it is full. */  \
+    static CPosCommandBase* GetCreateCommand();                               \
+    tagClassType GetClassType() override;                                     \
+    const char* GetTagKey() override;                                         \
+    FIELDS(BRIVANE_DECLARE_PLAIN_FIELD, BRIVANE_DECLARE_INDEXED_FIELD, Class) \
+                                                                              \
+   private:                                                                   \
+    static void* operator new(std::size_t size) noexcept;                     \
+    static void operator delete(void* block) noexcept;                        \
   };
 
 #endif  // BRIVANE_POSCOMMANDCLASS_H

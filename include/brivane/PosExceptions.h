@@ -25,8 +25,7 @@ class BRIVANE_API CTypeChangeException {
 class BRIVANE_API CTagFindException {
  public:
   CTagFindException() = default;
-  CTagFindException(const CString& cls, const CString& tag, const CString& key,
-                    const CString& data)
+  CTagFindException(const CString& cls, const CString& tag, const CString& key, const CString& data)
       : m_strClass(cls), m_strTag(tag), m_strKey(key), m_strData(data) {}
 
   CString m_strClass;  // the enumeration class, e.g. "CPosYesNo"
@@ -39,8 +38,7 @@ class BRIVANE_API CTagFindException {
 class BRIVANE_API CPosFindException {
  public:
   CPosFindException() = default;
-  CPosFindException(const CString& key, const CString& function, const CString& file,
-                    int line)
+  CPosFindException(const CString& key, const CString& function, const CString& file, int line)
       : m_strKey(key), m_strFunction(function), m_strFile(file), m_nLine(line) {}
 
   CString m_strKey;       // the key that was looked for

@@ -342,8 +342,7 @@ class CPosULongLong : public CPosBaseData {
     ULONGLONG number = 0;
     if (!brivane::numeric::ReadDigitsOnly(text, number) ||
         !brivane::numeric::InRange(number, nMin, nMax))
-      throw CTypeChangeException(text, "ULONGLONG", CString(),
-                                 brivane::numeric::UnsignedText(nMin),
+      throw CTypeChangeException(text, "ULONGLONG", CString(), brivane::numeric::UnsignedText(nMin),
                                  brivane::numeric::UnsignedText(nMax));
     m_Value = number;
     m_strSaveData = text;

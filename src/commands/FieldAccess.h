@@ -86,23 +86,22 @@ void PutField(CParamStringArray& params, const char* tag, const char* key, const
 }  // namespace brivane
 
 // The accessors' definitions, from the same field lists as the declarations.
-#define BRIVANE_DEFINE_PLAIN_FIELD(Class, Name, Key, Type)                             \
-  BRIVANE_FIELD_TYPE(Type) Class::Get##Name() {                                        \
-    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, Key, Key, Key);     \
-  }                                                                                    \
-  void Class::Put##Name(const BRIVANE_FIELD_TYPE(Type) & value) {                      \
-    ::brivane::PutField(m_params, GetTagKeyS(), Key, value);                           \
+#define BRIVANE_DEFINE_PLAIN_FIELD(Class, Name, Key, Type)                         \
+  BRIVANE_FIELD_TYPE(Type) Class::Get##Name() {                                    \
+    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, Key, Key, Key); \
+  }                                                                                \
+  void Class::Put##Name(const BRIVANE_FIELD_TYPE(Type) & value) {                  \
+    ::brivane::PutField(m_params, GetTagKeyS(), Key, value);                       \
   }
 
-#define BRIVANE_DEFINE_INDEXED_FIELD(Class, Name, Key, Type)                           \
-  BRIVANE_FIELD_TYPE(Type) Class::Get##Name(int index) {                               \
-    const CString key = ::brivane::IndexedKey(Key, index);                             \
-    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, key, key, Key);     \
-  }                                                                                    \
-  void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {           \
-    ::brivane::PutField(m_params, GetTagKeyS(), ::brivane::IndexedKey(Key, index),     \
-                        value);                                                        \
-  }                                                                                    \
+#define BRIVANE_DEFINE_INDEXED_FIELD(Class, Name, Key, Type)                               \
+  BRIVANE_FIELD_TYPE(Type) Class::Get##Name(int index) {                                   \
+    const CString key = ::brivane::IndexedKey(Key, index);                                 \
+    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, key, key, Key);         \
+  }                                                                                        \
+  void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {               \
+    ::brivane::PutField(m_params, GetTagKeyS(), ::brivane::IndexedKey(Key, index), value); \
+  }                                                                                        \
   int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }
 
 #define BRIVANE_DEFINE_FIELDS(Class) \

@@ -6,9 +6,9 @@
 
 #include "log/Messages.h"
 #include "log/PosLogFile.h"
-#include "text/Cp932.h"
 #include "platform/File.h"
 #include "platform/Unicode.h"
+#include "text/Cp932.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
   if (room > pos + 2) Put(buffer, pos, "\r\n", 2);
   pos += 2;
   if (buffer) {
-    g_PosLog.Write("PosCommandBase.cpp", kLogLineTextBuilt, brivane::messages::kMsgTextBuilt, tag, t,
-                   buffer, static_cast<DWORD>(std::min<unsigned long long>(pos + 1, size)));
+    g_PosLog.Write("PosCommandBase.cpp", kLogLineTextBuilt, brivane::messages::kMsgTextBuilt, tag,
+                   t, buffer, static_cast<DWORD>(std::min<unsigned long long>(pos + 1, size)));
   }
   return static_cast<int>(pos + 1);
 }

@@ -29,8 +29,13 @@ struct ValueTypeOf<CPosTimeData> {
 };
 template <int nMin, int nMax, int nWidth>
 struct ValueTypeOf<CPosShort<nMin, nMax, nWidth>> {
-  static constexpr CPosValueType value = {pvkShort, static_cast<ULONGLONG>(static_cast<long long>(nMin)),
-                                          static_cast<ULONGLONG>(static_cast<long long>(nMax)), nWidth, 0, 0, nullptr};
+  static constexpr CPosValueType value = {pvkShort,
+                                          static_cast<ULONGLONG>(static_cast<long long>(nMin)),
+                                          static_cast<ULONGLONG>(static_cast<long long>(nMax)),
+                                          nWidth,
+                                          0,
+                                          0,
+                                          nullptr};
 };
 template <DWORD nMin, DWORD nMax, int nWidth>
 struct ValueTypeOf<CPosDword<nMin, nMax, nWidth>> {
@@ -42,13 +47,17 @@ struct ValueTypeOf<CPosULongLong<nMin, nMax, nWidth>> {
 };
 template <int nMin, int nMax, int nIntWidth, int nPlaces, int nPadZero>
 struct ValueTypeOf<CPosDecimal<nMin, nMax, nIntWidth, nPlaces, nPadZero>> {
-  static constexpr CPosValueType value = {pvkDecimal, static_cast<ULONGLONG>(static_cast<long long>(nMin)),
-                                          static_cast<ULONGLONG>(static_cast<long long>(nMax)), nIntWidth, nPlaces,
-                                          nPadZero, nullptr};
+  static constexpr CPosValueType value = {pvkDecimal,
+                                          static_cast<ULONGLONG>(static_cast<long long>(nMin)),
+                                          static_cast<ULONGLONG>(static_cast<long long>(nMax)),
+                                          nIntWidth,
+                                          nPlaces,
+                                          nPadZero,
+                                          nullptr};
 };
 template <class T>
-struct ValueTypeOf<T, typename std::enable_if<std::is_same<
-                          decltype(T::GetTable()), const CPosEnumTable&>::value>::type> {
+struct ValueTypeOf<T, typename std::enable_if<std::is_same<decltype(T::GetTable()),
+                                                           const CPosEnumTable&>::value>::type> {
   static constexpr CPosValueType value = {pvkEnum, 0, 0, 0, 0, 0, &T::GetTable};
 };
 
@@ -63,25 +72,31 @@ int TextOf(const T& value, CString& text) {
   return value.IsEmpty();
 }
 
-#define BRIVANE_SCHEMA_PLAIN(Class, Name, Key, Type)                                      \
-  {#Name, Key, FALSE, &ValueTypeOf<BRIVANE_FIELD_TYPE(Type)>::value,                       \
-   [](CPosCommandBase& c, int, CString& text) {                                            \
-     return TextOf(static_cast<Class&>(c).Get##Name(), text);                              \
-   },                                                                                      \
-   [](CPosCommandBase& c, int, const char* text) {                                         \
+#define BRIVANE_SCHEMA_PLAIN(Class, Name, Key, Type)                                           \
+  {#Name,                                                                                      \
+   Key,                                                                                        \
+   FALSE,                                                                                      \
+   &ValueTypeOf<BRIVANE_FIELD_TYPE(Type)>::value,                                              \
+   [](CPosCommandBase& c, int, CString& text) {                                                \
+     return TextOf(static_cast<Class&>(c).Get##Name(), text);                                  \
+   },                                                                                          \
+   [](CPosCommandBase& c, int, const char* text) {                                             \
      static_cast<Class&>(c).Put##Name(ConvertField<BRIVANE_FIELD_TYPE(Type)>(text, Key, Key)); \
-   },                                                                                      \
+   },                                                                                          \
    nullptr},
 
-#define BRIVANE_SCHEMA_INDEXED(Class, Name, Key, Type)                                    \
-  {#Name, Key, TRUE, &ValueTypeOf<BRIVANE_FIELD_TYPE(Type)>::value,                        \
-   [](CPosCommandBase& c, int index, CString& text) {                                      \
-     return TextOf(static_cast<Class&>(c).Get##Name(index), text);                         \
-   },                                                                                      \
-   [](CPosCommandBase& c, int index, const char* text) {                                   \
-     static_cast<Class&>(c).Put##Name(                                                     \
+#define BRIVANE_SCHEMA_INDEXED(Class, Name, Key, Type)                                      \
+  {#Name,                                                                                   \
+   Key,                                                                                     \
+   TRUE,                                                                                    \
+   &ValueTypeOf<BRIVANE_FIELD_TYPE(Type)>::value,                                           \
+   [](CPosCommandBase& c, int index, CString& text) {                                       \
+     return TextOf(static_cast<Class&>(c).Get##Name(index), text);                          \
+   },                                                                                       \
+   [](CPosCommandBase& c, int index, const char* text) {                                    \
+     static_cast<Class&>(c).Put##Name(                                                      \
          index, ConvertField<BRIVANE_FIELD_TYPE(Type)>(text, IndexedKey(Key, index), Key)); \
-   },                                                                                      \
+   },                                                                                       \
    [](CPosCommandBase& c) { return static_cast<Class&>(c).GetMaxNum##Name(); }},
 
 #define BRIVANE_SCHEMA_FIELDS(Class, ct, tag) \
@@ -90,7 +105,8 @@ int TextOf(const T& value, CString& text) {
 BRIVANE_COMMAND_CLASSES(BRIVANE_SCHEMA_FIELDS)
 
 #define BRIVANE_SCHEMA_CLASS(Class, ct, tag) \
-  {#Class, tag, ct, k##Class##Fields, static_cast<int>(sizeof(k##Class##Fields) / sizeof(CPosFieldInfo))},
+  {#Class, tag, ct, k##Class##Fields,        \
+   static_cast<int>(sizeof(k##Class##Fields) / sizeof(CPosFieldInfo))},
 const CPosCommandSchema kSchemas[] = {BRIVANE_COMMAND_CLASSES(BRIVANE_SCHEMA_CLASS)};
 
 // Case-insensitive equality of `text` with `name`, or with `tag` with or
@@ -125,14 +141,10 @@ bool ReadIndex(const char* text, int& index) {
 CString CPosValueType::GetTypeName() const {
   CString name;
   switch (nKind) {
-    case pvkText:
-      return "CString";
-    case pvkDate:
-      return "CPosDateData";
-    case pvkTime:
-      return "CPosTimeData";
-    case pvkEnum:
-      return GetEnumTable()->pszClass;
+    case pvkText: return "CString";
+    case pvkDate: return "CPosDateData";
+    case pvkTime: return "CPosTimeData";
+    case pvkEnum: return GetEnumTable()->pszClass;
     case pvkShort:
       name.Format("CPosShort<%lld, %lld, %d>", static_cast<long long>(nMin),
                   static_cast<long long>(nMax), nWidth);
@@ -157,18 +169,14 @@ namespace {
 
 CString BoundText(const CPosValueType& type, ULONGLONG bound, const char* dateText) {
   switch (type.nKind) {
-    case pvkShort:
-      return brivane::numeric::SignedText(static_cast<long long>(bound));
+    case pvkShort: return brivane::numeric::SignedText(static_cast<long long>(bound));
     case pvkDword:
-    case pvkULongLong:
-      return brivane::numeric::UnsignedText(bound);
+    case pvkULongLong: return brivane::numeric::UnsignedText(bound);
     case pvkDecimal:
       return brivane::numeric::DecimalText(static_cast<int>(static_cast<long long>(bound)),
                                            type.nWidth, type.nPlaces, type.nPadZero);
-    case pvkDate:
-      return dateText;
-    default:
-      return CString();
+    case pvkDate: return dateText;
+    default: return CString();
   }
 }
 

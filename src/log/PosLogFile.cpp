@@ -110,7 +110,8 @@ char* PutLineNumber(char* out, int line) {
     for (int i = 0; i < 3 && out[i] == '0'; ++i) out[i] = ' ';
     return out + 4;
   }
-  const unsigned magnitude = line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
+  const unsigned magnitude =
+      line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
   for (int i = DigitCount(magnitude) + (line < 0 ? 1 : 0); i < 4; ++i) *out++ = ' ';
   if (line < 0) *out++ = '-';
   return PutDigits(out, magnitude, 1);
@@ -252,8 +253,8 @@ void PutHexGroup(const BYTE* b, char* out) {
   PutWord(out, pair(0) | blank << 16 | pair(1) << 24 | blank << 40 | pair(2) << 48);
   PutWord(out + 8, blank | pair(3) << 8 | blank << 24 | pair(4) << 32 | blank << 48 |
                        (pair(5) & 0xFF) << 56);
-  PutWord(out + 16, pair(5) >> 8 | blank << 8 | pair(6) << 16 | blank << 32 | pair(7) << 40 |
-                        blank << 56);
+  PutWord(out + 16,
+          pair(5) >> 8 | blank << 8 | pair(6) << 16 | blank << 32 | pair(7) << 40 | blank << 56);
 }
 
 // The character column of 8 bytes into `out`: a straight copy when every

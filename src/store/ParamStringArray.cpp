@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "store/KeyHash.h"
 #include "log/SourceFile.h"
+#include "store/KeyHash.h"
 #include "text/Cp932.h"
 
 namespace {
@@ -250,7 +250,8 @@ void CParamStringArray::ReadBody(const char* body, int length, char* scratch) {
     char* hash = static_cast<char*>(std::memchr(segment, '#', static_cast<size_t>(end - segment)));
     if (!hash) break;
     *hash = '\0';
-    char* equals = static_cast<char*>(std::memchr(segment, '=', static_cast<size_t>(hash - segment)));
+    char* equals =
+        static_cast<char*>(std::memchr(segment, '=', static_cast<size_t>(hash - segment)));
     if (equals) {
       *equals = '\0';
       Segment s;

@@ -37,7 +37,9 @@ CString& CString::operator+=(char ch) {
   return *this;
 }
 
-int CString::Compare(const char* text) const { return std::strcmp(m_str.c_str(), text ? text : ""); }
+int CString::Compare(const char* text) const {
+  return std::strcmp(m_str.c_str(), text ? text : "");
+}
 
 int CString::CompareNoCase(const char* text) const {
   return brivane::platform::MbsICmp(m_str.c_str(), text ? text : "");
@@ -110,7 +112,8 @@ CString& CString::MakeUpper() {
 }
 
 CString& CString::MakeLower() {
-  for (char& c : m_str) c = static_cast<char>(brivane::platform::FoldAscii(static_cast<unsigned char>(c)));
+  for (char& c : m_str)
+    c = static_cast<char>(brivane::platform::FoldAscii(static_cast<unsigned char>(c)));
   return *this;
 }
 

@@ -1,6 +1,5 @@
 #include "text/Cp932.h"
 
-
 namespace brivane {
 namespace platform {
 namespace {

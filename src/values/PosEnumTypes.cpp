@@ -6,13 +6,13 @@
 
 // The table behind each class, and the class's out-of-line destructor (which
 // anchors its virtual table in the library).
-#define BRIVANE_POS_DEFINE_ENUM(Class, Tag, Texts)                                  \
-  const CPosEnumTable& Class##List::GetTable() {                                    \
-    static const CPosEnumEntry kEntries[] = {Texts(BRIVANE_POS_ENUM_ENTRY)};        \
-    static const CPosEnumTable kTable = {#Class, #Tag, kEntries,                    \
+#define BRIVANE_POS_DEFINE_ENUM(Class, Tag, Texts)                                                \
+  const CPosEnumTable& Class##List::GetTable() {                                                  \
+    static const CPosEnumEntry kEntries[] = {Texts(BRIVANE_POS_ENUM_ENTRY)};                      \
+    static const CPosEnumTable kTable = {#Class, #Tag, kEntries,                                  \
                                          static_cast<int>(sizeof kEntries / sizeof kEntries[0])}; \
-    return kTable;                                                                  \
-  }                                                                                 \
+    return kTable;                                                                                \
+  }                                                                                               \
   Class::~Class() = default;
 
 BRIVANE_POS_ENUM_CLASSES(BRIVANE_POS_DEFINE_ENUM)

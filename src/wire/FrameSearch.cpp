@@ -30,8 +30,8 @@ uint64_t Reduce(uint64_t x) {
 uint64_t MulMod(uint64_t a, uint64_t b) {
   const uint64_t a1 = a >> 32, a0 = a & 0xFFFFFFFFu;
   const uint64_t b1 = b >> 32, b0 = b & 0xFFFFFFFFu;
-  const uint64_t high = a1 * b1;            // weight 2^64 = 2^3 (mod p)
-  const uint64_t mid = a1 * b0 + a0 * b1;   // weight 2^32
+  const uint64_t high = a1 * b1;           // weight 2^64 = 2^3 (mod p)
+  const uint64_t mid = a1 * b0 + a0 * b1;  // weight 2^32
   const uint64_t low = a0 * b0;
   const uint64_t sum = (high << 3) + (mid >> 29) + ((mid & ((uint64_t(1) << 29) - 1)) << 32) +
                        (low >> 61) + (low & kPrime);
@@ -93,8 +93,8 @@ class TagIndex {
   uint32_t m_scan = 0;  // next byte to take in, relative to the base
   bool m_atEnd = false;
   std::vector<Open> m_opens;
-  uint32_t m_firstPending = 0;  // first opening whose "]" is not known yet
-  uint32_t m_chained = 0;       // openings before this one are chained
+  uint32_t m_firstPending = 0;    // first opening whose "]" is not known yet
+  uint32_t m_chained = 0;         // openings before this one are chained
   std::vector<uint64_t> m_slots;  // open addressing: key -> latest opening
   size_t m_used = 0;
   // Two openings whose tags end at these "]" were found equal up to this
@@ -293,8 +293,9 @@ FrameStatus FindFrame(const char* text, size_t start, Frame& frame) {
     const size_t next = static_cast<size_t>(open - text) + 1;
     if (!close) return TagIndex(text, next).Run(frame);
     if (std::memchr(openEnd + 1, '#', static_cast<size_t>(close - openEnd) - 1)) {
-      frame = Frame{static_cast<size_t>(open - text), static_cast<size_t>(openEnd - text),
-                    static_cast<size_t>(close - text), static_cast<size_t>(close - text) + length - 1};
+      frame =
+          Frame{static_cast<size_t>(open - text), static_cast<size_t>(openEnd - text),
+                static_cast<size_t>(close - text), static_cast<size_t>(close - text) + length - 1};
       return kFrameFound;
     }
     work += static_cast<size_t>(close - open) + length;

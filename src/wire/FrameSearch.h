@@ -23,10 +23,10 @@ enum FrameStatus {
 };
 
 struct Frame {
-  size_t open;       // the opening "["
-  size_t openEnd;    // the opening "]"
-  size_t close;      // the closing tag's "["
-  size_t closeEnd;   // the closing tag's "]"
+  size_t open;      // the opening "["
+  size_t openEnd;   // the opening "]"
+  size_t close;     // the closing tag's "["
+  size_t closeEnd;  // the closing tag's "]"
 };
 
 // Searches the NUL-terminated `text` from byte `start` on; fills `frame` when

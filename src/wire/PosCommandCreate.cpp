@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstring>
 
-#include "wire/FrameSearch.h"
 #include "log/Messages.h"
 #include "log/PosLogFile.h"
 #include "text/Cp932.h"
+#include "wire/FrameSearch.h"
 
 namespace {
 
@@ -43,14 +43,16 @@ struct Tag {
 
 void Log(int line, const char* message, Tag tag = Tag{"", 0}, const char* data = nullptr,
          size_t length = 0) {
-  g_PosLog.Write(kSourceFile, line, message, tag.text, tag.length, data, static_cast<DWORD>(length));
+  g_PosLog.Write(kSourceFile, line, message, tag.text, tag.length, data,
+                 static_cast<DWORD>(length));
 }
 
 // The registry entry whose tag equals `tag` with ASCII letters folded.
 const RegistryEntry* FindEntry(const char* tag, size_t length) {
   static const struct Lengths {
     Lengths() {
-      for (size_t i = 0; i < kPosCommandClassCount; ++i) of[i] = std::strlen(kRegistry[i].getTagKey());
+      for (size_t i = 0; i < kPosCommandClassCount; ++i)
+        of[i] = std::strlen(kRegistry[i].getTagKey());
     }
     size_t of[kPosCommandClassCount];
   } tagLengths;
@@ -73,8 +75,7 @@ CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
     case brivane::kFrameNoOpeningEnd:
       Log(kLineNoOpeningEnd, brivane::messages::kMsgNoOpeningEnd);
       return nullptr;
-    case brivane::kFrameFound:
-      break;
+    case brivane::kFrameFound: break;
   }
   // The new offset must fit the caller's int.
   if (frame.closeEnd >= static_cast<size_t>(INT_MAX)) {
@@ -93,8 +94,8 @@ CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
       frame.closeEnd - frame.open + 1);
   // The body starts after the first "#" behind the opening tag and keeps the
   // length between the tags less one, even when that "#" stands late.
-  const char* hash =
-      static_cast<const char*>(std::memchr(text + frame.openEnd + 1, '#', frame.close - frame.openEnd));
+  const char* hash = static_cast<const char*>(
+      std::memchr(text + frame.openEnd + 1, '#', frame.close - frame.openEnd));
   if (!hash) {
     PosCommandDelete(command);
     Log(kLineNoHash, brivane::messages::kMsgNoHash, tag);

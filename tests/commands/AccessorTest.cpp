@@ -89,9 +89,11 @@ TEST(Accessors, RangeFailuresNameTheField) {
     const char* max;
   };
   const Row rows[] = {
-      {"SequenceNumber=0#", [](CPosCommandBase& c) { static_cast<CQuitProcess&>(c).GetSequenceNumber(); },
+      {"SequenceNumber=0#",
+       [](CPosCommandBase& c) { static_cast<CQuitProcess&>(c).GetSequenceNumber(); },
        "SequenceNumber", "0", "DWORD", "1", "999999"},
-      {"VersionOfCommand=0#", [](CPosCommandBase& c) { static_cast<CQuitProcess&>(c).GetVersionOfCommand(); },
+      {"VersionOfCommand=0#",
+       [](CPosCommandBase& c) { static_cast<CQuitProcess&>(c).GetVersionOfCommand(); },
        "VersionOfCommand", "0", "short", "1", "999"},
   };
   for (const Row& row : rows) {
@@ -255,7 +257,8 @@ TEST(Accessors, WrittenExamples) {
             "[AscUpdateVU+]#VersionOfCommand=1#VU+OrderNumber=12345678#ErrorMessage=#"
             "[AscUpdateVU+]\r\n");
 
-  const std::string quitText = "[QuitProcess]#VersionOfCommand=1#SequenceNumber=5#[QuitProcess]\r\n";
+  const std::string quitText =
+      "[QuitProcess]#VersionOfCommand=1#SequenceNumber=5#[QuitProcess]\r\n";
   int offset = 0;
   brivane_test::Owned<CPosCommandBase> quit(PosCommandCreate(quitText.c_str(), offset));
   auto& q = static_cast<CQuitProcess&>(*quit);

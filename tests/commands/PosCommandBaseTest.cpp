@@ -43,18 +43,19 @@ TEST(PosCommandBase, SaveMemSizesAndPrefixes) {
   const std::string whole(kQuitText);
   const Row rows[] = {
       {73, whole},
-      {72, whole.substr(0, 70)},              // no room for CR LF and NUL
+      {72, whole.substr(0, 70)},  // no room for CR LF and NUL
       {71, whole.substr(0, 70)},
-      {70, whole.substr(0, 54)},              // the closing tag does not fit
-      {55, whole.substr(0, 36)},              // second pair needs one spare byte
+      {70, whole.substr(0, 54)},  // the closing tag does not fit
+      {55, whole.substr(0, 36)},  // second pair needs one spare byte
       {56, whole.substr(0, 54)},
-      {18, whole.substr(0, 17)},              // the tag and "#" alone
+      {18, whole.substr(0, 17)},  // the tag and "#" alone
   };
   for (const Row& row : rows) {
     std::string buffer(80, '\x7F');
     EXPECT_EQ(command.SaveMem(&buffer[0], row.size), 73) << row.size;
     EXPECT_EQ(std::string(buffer.c_str()), row.expected) << row.size;
-    EXPECT_EQ(buffer.find_first_not_of('\x7F', row.size), std::string::npos) << "wrote past the size";
+    EXPECT_EQ(buffer.find_first_not_of('\x7F', row.size), std::string::npos)
+        << "wrote past the size";
   }
   for (unsigned size : {0u, 1u, 17u}) {
     std::string buffer(80, '\x7F');
@@ -81,8 +82,7 @@ TEST(PosCommandBase, SaveMemLogsOnlyWithABuffer) {
       "\x83\x52\x83\x7D\x83\x93\x83\x68\x95\xB6\x8E\x9A\x97\xF1\x8D\xEC\x90\xAC\x8A\xAE\x97\xB9"
       "[AscQuitProcess]\r\n";
   ASSERT_EQ(text.substr(0, header.size()), header);
-  EXPECT_EQ(text.substr(header.size(), 50),
-            "\t5B 41 73 63 51 75 69 74 50 72 6F 63 65 73 73 5D  ");
+  EXPECT_EQ(text.substr(header.size(), 50), "\t5B 41 73 63 51 75 69 74 50 72 6F 63 65 73 73 5D  ");
   // 73 bytes: five dump lines, the last with the one NUL.
   size_t lines = 0;
   for (size_t p = header.size(); (p = text.find("\r\n", p)) != std::string::npos; p += 2) ++lines;

@@ -12,18 +12,13 @@ namespace {
 // A valid text for a field of `type`; `item` picks one of two values.
 std::string ValidText(const CPosValueType& type, const std::string& key, int item) {
   switch (type.nKind) {
-    case pvkText:
-      return item == 1 ? "Text of " + key : "Second, with = and [brackets]";
+    case pvkText: return item == 1 ? "Text of " + key : "Second, with = and [brackets]";
     case pvkShort:
     case pvkDword:
-    case pvkULongLong:
-      return std::string(item == 1 ? type.GetMaxText() : type.GetMinText());
-    case pvkDecimal:
-      return item == 1 ? "123.45" : "0.05";
-    case pvkDate:
-      return item == 1 ? "03/07/2009" : "12/31/3000";
-    case pvkTime:
-      return item == 1 ? "09:05:00" : "23:59:59";
+    case pvkULongLong: return std::string(item == 1 ? type.GetMaxText() : type.GetMinText());
+    case pvkDecimal: return item == 1 ? "123.45" : "0.05";
+    case pvkDate: return item == 1 ? "03/07/2009" : "12/31/3000";
+    case pvkTime: return item == 1 ? "09:05:00" : "23:59:59";
     case pvkEnum: {
       const CPosEnumTable* table = type.GetEnumTable();
       if (item == 2 && table->HasCatchAll()) return "A text of our own";

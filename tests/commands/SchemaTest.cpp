@@ -105,10 +105,14 @@ TEST(Schema, FindsClassesAndFieldsByName) {
     int index;
   };
   const Row rows[] = {
-      {"Media2", "Media", 2},          {"MediaCount3", "MediaCount", 3},
-      {"mediacount12", "MediaCount", 12}, {"VU+OrderNumber", "VU+OrderNumber", 0},
-      {"PCPOrderNumber", nullptr, 0},  {"Media", nullptr, 0},
-      {"Media2x", nullptr, 0},         {"Media-1", "Media", -1},
+      {"Media2", "Media", 2},
+      {"MediaCount3", "MediaCount", 3},
+      {"mediacount12", "MediaCount", 12},
+      {"VU+OrderNumber", "VU+OrderNumber", 0},
+      {"PCPOrderNumber", nullptr, 0},
+      {"Media", nullptr, 0},
+      {"Media2x", nullptr, 0},
+      {"Media-1", "Media", -1},
       {"Unknown", nullptr, 0},
   };
   for (const Row& r : rows) {

@@ -67,8 +67,7 @@ TEST_F(PosLogFormat, TimestampIsTheLocalDayAndTime) {
     std::tm local = {};
     localtime_r(&now, &local);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d %02d:%02d", local.tm_mday, local.tm_hour,
-                  local.tm_min);
+    std::snprintf(text, sizeof text, "%02d %02d:%02d", local.tm_mday, local.tm_hour, local.tm_min);
     return std::string(text);
   };
   const std::string before = stamp();

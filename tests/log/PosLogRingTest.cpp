@@ -46,28 +46,26 @@ TEST_P(PosLogRing, PieceLandsWhereItFits) {
   EXPECT_EQ(after[end], '\0');
   EXPECT_EQ(TextAt(after, c.expectedStart).size(), c.pieceLength);
   EXPECT_EQ(after.substr(0, c.expectedStart), before.substr(0, c.expectedStart));
-  EXPECT_EQ(after.substr(end + 1, kTextSize - end - 1), before.substr(end + 1, kTextSize - end - 1));
+  EXPECT_EQ(after.substr(end + 1, kTextSize - end - 1),
+            before.substr(end + 1, kTextSize - end - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, PosLogRing,
-    ::testing::Values(Placement{0, 40, 0},
-                      Placement{1000, 40, 1000},
-                      // The NUL takes the last byte of the text area.
-                      Placement{kTextSize - 1 - 40, 40, kTextSize - 1 - 40},
-                      // The NUL would take the first byte of the offset.
-                      Placement{kTextSize - 40, 40, 0},
-                      Placement{kTextSize - 1, 40, 0},
-                      // Offsets at or past the text area's end, even where a
-                      // 32-bit sum would wrap round to a small number.
-                      Placement{kTextSize, 40, 0},
-                      Placement{kViewSize, 40, 0},
-                      Placement{0xFFFFFFF0u, 40, 0},
-                      Placement{0xFFFFFFFFu, 40, 0}),
-    [](const ::testing::TestParamInfo<Placement>& info) {
-      return "Offset" + std::to_string(info.param.offset) + "Length" +
-             std::to_string(info.param.pieceLength);
-    });
+INSTANTIATE_TEST_SUITE_P(Edges, PosLogRing,
+                         ::testing::Values(Placement{0, 40, 0}, Placement{1000, 40, 1000},
+                                           // The NUL takes the last byte of the text area.
+                                           Placement{kTextSize - 1 - 40, 40, kTextSize - 1 - 40},
+                                           // The NUL would take the first byte of the offset.
+                                           Placement{kTextSize - 40, 40, 0},
+                                           Placement{kTextSize - 1, 40, 0},
+                                           // Offsets at or past the text area's end, even where a
+                                           // 32-bit sum would wrap round to a small number.
+                                           Placement{kTextSize, 40, 0}, Placement{kViewSize, 40, 0},
+                                           Placement{0xFFFFFFF0u, 40, 0},
+                                           Placement{0xFFFFFFFFu, 40, 0}),
+                         [](const ::testing::TestParamInfo<Placement>& info) {
+                           return "Offset" + std::to_string(info.param.offset) + "Length" +
+                                  std::to_string(info.param.pieceLength);
+                         });
 
 TEST(PosLogRingDump, EachDumpLineIsPlacedOnItsOwn) {
   TempDir dir;
@@ -89,7 +87,8 @@ TEST(PosLogRingDump, EachDumpLineIsPlacedOnItsOwn) {
 // A dump that reaches the end of the text area mid-way: the lines that fit
 // with their NUL stay behind the header, the rest start again at 0.
 TEST(PosLogRingDump, ADumpWrapsBetweenTwoLines) {
-  const std::string line = "\t5B 4D 69 6E 69 4C 61 62 53 74 61 74 75 73 5D 23   [MiniLabStatus]#\r\n";
+  const std::string line =
+      "\t5B 4D 69 6E 69 4C 61 62 53 74 61 74 75 73 5D 23   [MiniLabStatus]#\r\n";
   struct Case {
     size_t roomAfterHeader;  // bytes between the header's end and the text area's end
     size_t linesBehind;      // of the three
@@ -137,7 +136,8 @@ TEST(PosLogRingLongHeader, IsCutToTheTextArea) {
   EXPECT_EQ(after[kTextSize - 1], '\0');
   const std::string text = TextAt(after, 0);
   ASSERT_EQ(text.size(), kTextSize - 1);
-  EXPECT_EQ(AfterTimestamp(text), "[s][   1] " + message.substr(0, text.size() - HeaderLength(0) + 2));
+  EXPECT_EQ(AfterTimestamp(text),
+            "[s][   1] " + message.substr(0, text.size() - HeaderLength(0) + 2));
 }
 
 // Views too small for the usual lines: nothing is written outside the view,

@@ -51,8 +51,7 @@ TEST(PosLogThreads, EntriesNeverInterleave) {
     for (std::thread& thread : threads) thread.join();
   }
   const std::string image = ReadAll(dir.File("threads.Log"));
-  const std::vector<std::string> lines =
-      SplitLines(image.substr(0, StoredOffset(image, kBigView)));
+  const std::vector<std::string> lines = SplitLines(image.substr(0, StoredOffset(image, kBigView)));
   ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kEntriesPerThread * 4));
 
   std::map<int, int> nextIndex;

@@ -28,11 +28,11 @@ TEST(ParamStringArray, ReadingRules) {
   const std::vector<Row> rows = {
       {"", {}},
       {"a=1##b=2#c=3", {{"a", "1"}, {"b", "2"}}},  // empty segment; no closing "#"
-      {"a=b=c#", {{"a", "b=c"}}},                // second "=" belongs to the value
+      {"a=b=c#", {{"a", "b=c"}}},                  // second "=" belongs to the value
       {"  key  =  value  #", {{"key", "value"}}},
       {"\tk\r\n=\x01v\x10#", {{"k", "v"}}},  // 0x01-0x10 trimmed
-      {"k=v\x11#", {{"k", "v\x11"}}},          // 0x11 kept
-      {"k= a b #", {{"k", "a b"}}},              // inner blanks stay
+      {"k=v\x11#", {{"k", "v\x11"}}},        // 0x11 kept
+      {"k= a b #", {{"k", "a b"}}},          // inner blanks stay
       {"k=#", {{"k", ""}}},
       {"=v#   =w#noequals#", {}},
       {"Key=1#KEY=2#", {{"Key", "2"}}},  // keys differing in case merge
@@ -114,7 +114,8 @@ TEST(ParamStringArray, GetMaxNum) {
 TEST(ParamStringArray, LargeStoreBehavesLikeSmall) {
   CParamStringArray store;
   std::string body;
-  for (int i = 0; i < 100000; ++i) body += "Key" + std::to_string(i) + "=v" + std::to_string(i) + "#";
+  for (int i = 0; i < 100000; ++i)
+    body += "Key" + std::to_string(i) + "=v" + std::to_string(i) + "#";
   body += "KEY5=again#key99999=last#";
   std::vector<char> scratch(body.size() + 1);
   store.ReadBody(body.data(), static_cast<int>(body.size()), scratch.data());

@@ -73,7 +73,8 @@ inline std::string WithoutTimes(const std::string& text) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t eol = text.find("\r\n", pos);
-    std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol + 2 - pos);
+    std::string line =
+        text.substr(pos, eol == std::string::npos ? std::string::npos : eol + 2 - pos);
     if (!line.empty() && line[0] != '\t' && line.size() > 15) line = line.substr(15);
     out += line;
     if (eol == std::string::npos) break;

@@ -24,8 +24,7 @@ TEST(PosDateData, AcceptsValidDates) {
     WORD month, day, year;
     const char* form;
   } cases[] = {
-      {"12/31/3000", 12, 31, 3000, "12/31/3000"},
-      {"01/01/1601", 1, 1, 1601, "01/01/1601"},
+      {"12/31/3000", 12, 31, 3000, "12/31/3000"}, {"01/01/1601", 1, 1, 1601, "01/01/1601"},
       {"02/30/2009", 2, 30, 2009, "02/30/2009"},  // days are not checked per month
       {" 1/02/2009", 1, 2, 2009, "01/02/2009"},   // written from the value, not the text
       {"1x/05/2009", 1, 5, 2009, "01/05/2009"},   // characters after a number are ignored
@@ -46,7 +45,7 @@ TEST(PosDateData, AcceptsValidDates) {
 
 TEST(PosDateData, RejectsInvalidDatesWithTheRange) {
   const char* const texts[] = {
-      "12/31/3001", "12/31/1600", "00/10/2009", "13/10/2009", "10/00/2009", "10/32/2009",
+      "12/31/3001", "12/31/1600", "00/10/2009", "13/10/2009", "10/00/2009",  "10/32/2009",
       "01-02-2009", "01/02-2009", "1/2/2009",   "1/02/2009",  "01/02/20090", "-1/02/2009",
       "01/02/-001", "2147483648", "9999999999", "ab/cd/efgh", " ",
   };
@@ -76,10 +75,8 @@ TEST(PosTimeData, AcceptsValidTimes) {
     WORD hour, minute, second;
     const char* form;
   } cases[] = {
-      {"23:59:59", 23, 59, 59, "23:59:59"},
-      {"00:00:00", 0, 0, 0, "00:00:00"},
-      {" 9:05:00", 9, 5, 0, "09:05:00"},
-      {"9x:05:00", 9, 5, 0, "09:05:00"},
+      {"23:59:59", 23, 59, 59, "23:59:59"}, {"00:00:00", 0, 0, 0, "00:00:00"},
+      {" 9:05:00", 9, 5, 0, "09:05:00"},    {"9x:05:00", 9, 5, 0, "09:05:00"},
       {"ab:cd:ef", 0, 0, 0, "00:00:00"},  // a text without numbers reads as zeros
   };
   for (const auto& c : cases) {
@@ -96,7 +93,7 @@ TEST(PosTimeData, AcceptsValidTimes) {
 }
 
 TEST(PosTimeData, RejectsInvalidTimesWithoutRange) {
-  const char* const texts[] = {"24:00:00", "12:60:00", "12:00:60", "12.00.00", "9:05:00",
+  const char* const texts[] = {"24:00:00", "12:60:00",  "12:00:60", "12.00.00", "9:05:00",
                                "-1:00:00", "12:00:000", "99999999", " "};
   for (const char* text : texts) {
     SCOPED_TRACE(text);

@@ -83,7 +83,8 @@ class ExpectedLog {
 
   uint32_t Offset() const {
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(m_image[kTextSize + i]);
+    for (int i = 3; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(m_image[kTextSize + i]);
     return value;
   }
 

@@ -19,7 +19,8 @@ TEST(Concurrency, ThreadsParseWriteAndLogAtOnce) {
   std::vector<std::string> frames;
   for (int t = 0; t < kThreads; ++t)
     frames.push_back("[QuitProcess]#VersionOfCommand=" + std::to_string(t + 1) +
-                     "#SequenceNumber=" + std::string(20 + t * 7, char('a' + t)) + "#[QuitProcess]");
+                     "#SequenceNumber=" + std::string(20 + t * 7, char('a' + t)) +
+                     "#[QuitProcess]");
   std::vector<std::thread> threads;
   std::vector<int> failures(kThreads, 0);
   for (int t = 0; t < kThreads; ++t) {

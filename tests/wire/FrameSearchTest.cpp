@@ -15,9 +15,8 @@ struct Outcome {
   FrameStatus status;
   size_t open = 0, close = 0, closeEnd = 0;
   bool operator==(const Outcome& o) const {
-    return status == o.status &&
-           (status != brivane::kFrameFound ||
-            (open == o.open && close == o.close && closeEnd == o.closeEnd));
+    return status == o.status && (status != brivane::kFrameFound ||
+                                  (open == o.open && close == o.close && closeEnd == o.closeEnd));
   }
 };
 
@@ -58,12 +57,12 @@ TEST(FrameSearch, Cases) {
       {"", brivane::kFrameNoOpening, 0, 0},
       {"no tags here", brivane::kFrameNoOpening, 0, 0},
       {"[unclosed", brivane::kFrameNoOpeningEnd, 0, 0},
-      {"[A][A]", brivane::kFrameNoOpening, 0, 0},          // back to back
-      {"[A]x=1[A]", brivane::kFrameNoOpening, 0, 0},       // no "#" between
-      {"[A]#[a]", brivane::kFrameNoOpening, 0, 0},         // closing must match byte for byte
-      {"[A]x[A]#[A]", brivane::kFrameFound, 4, 8},         // nearest copy only, then next "["
-      {"[A]#v=[x]#[A]", brivane::kFrameFound, 0, 10},      // brackets inside a value
-      {"[A]#v=[A]#[A]", brivane::kFrameFound, 0, 6},       // own tag inside a value ends it
+      {"[A][A]", brivane::kFrameNoOpening, 0, 0},      // back to back
+      {"[A]x=1[A]", brivane::kFrameNoOpening, 0, 0},   // no "#" between
+      {"[A]#[a]", brivane::kFrameNoOpening, 0, 0},     // closing must match byte for byte
+      {"[A]x[A]#[A]", brivane::kFrameFound, 4, 8},     // nearest copy only, then next "["
+      {"[A]#v=[x]#[A]", brivane::kFrameFound, 0, 10},  // brackets inside a value
+      {"[A]#v=[A]#[A]", brivane::kFrameFound, 0, 6},   // own tag inside a value ends it
       {"[[A]#[A]", brivane::kFrameFound, 1, 5},
       {"[B]#[A]#[A]", brivane::kFrameFound, 4, 8},
       {"[A]#x", brivane::kFrameNoOpening, 0, 0},
@@ -95,7 +94,8 @@ TEST(FrameSearch, MatchesTheReferenceOnRandomTexts) {
 // nested openings, repeated tags without "#", and real frames behind them.
 TEST(FrameSearch, MatchesTheReferenceWhereTheIndexTakesOver) {
   std::mt19937 rng(777);
-  const char* pieces[] = {"[a1]", "[a2]", "[[[x]", "[x]", "[[x]", "#", "[Q]", "[Q]#k=1#[Q]", "z", "]"};
+  const char* pieces[] = {"[a1]", "[a2]", "[[[x]",       "[x]", "[[x]",
+                          "#",    "[Q]",  "[Q]#k=1#[Q]", "z",   "]"};
   for (int round = 0; round < 400; ++round) {
     std::string text;
     const int count = 20 + static_cast<int>(rng() % 300);

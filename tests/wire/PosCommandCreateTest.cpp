@@ -35,8 +35,10 @@ const std::string kNoOpening =
 const std::string kNoOpeningEnd =
     "\x83\x52\x83\x7D\x83\x93\x83\x68\x8A\x4A\x8E\x6E\x88\xCA\x92\x75 ] "
     "\x8C\x9F\x8F\x6F\x83\x47\x83\x89\x81\x5B";
-const std::string kUnknownTag = "\x8E\x77\x92\xE8\x83\x52\x83\x7D\x83\x93\x83\x68\x83\x8A\x83\x58\x83\x67\x82\xC8\x82\xB5";
-const std::string kParseError = "\x83\x52\x83\x7D\x83\x93\x83\x68\x89\xF0\x90\xCD\x83\x47\x83\x89\x81\x5B";
+const std::string kUnknownTag =
+    "\x8E\x77\x92\xE8\x83\x52\x83\x7D\x83\x93\x83\x68\x83\x8A\x83\x58\x83\x67\x82\xC8\x82\xB5";
+const std::string kParseError =
+    "\x83\x52\x83\x7D\x83\x93\x83\x68\x89\xF0\x90\xCD\x83\x47\x83\x89\x81\x5B";
 
 // Header lines of the captured log, without times and dump lines.
 std::vector<std::string> Headers(const std::string& log) {
@@ -97,7 +99,8 @@ TEST(PosCommandCreate, WalksABufferOfCommands) {
   EXPECT_EQ(static_cast<size_t>(offset), text.size() - 2);
   brivane_test::LogCapture log;
   EXPECT_FALSE(Create(text, offset));
-  EXPECT_EQ(Headers(log.Text()), std::vector<std::string>{"[PosCommandCreate.cpp][ 185] " + kNoOpening});
+  EXPECT_EQ(Headers(log.Text()),
+            std::vector<std::string>{"[PosCommandCreate.cpp][ 185] " + kNoOpening});
 }
 
 TEST(PosCommandCreate, TagsAreFoundWithoutRegardToCase) {

@@ -17,8 +17,8 @@ const OptionInfo* FindShort(const std::vector<OptionInfo>& options, char letter)
 
 }  // namespace
 
-bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInfo>& options, Args& args,
-               std::string& error) {
+bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInfo>& options,
+               Args& args, std::string& error) {
   bool optionsEnded = false;
   for (size_t i = 0; i < argv.size(); ++i) {
     const std::string& arg = argv[i];

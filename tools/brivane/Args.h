@@ -9,8 +9,8 @@
 namespace brivane_cli {
 
 struct OptionInfo {
-  const char* name;   // long name, used as "--name"
-  char letter;        // short name ("-x"), or 0
+  const char* name;  // long name, used as "--name"
+  char letter;       // short name ("-x"), or 0
   bool takesValue;
 };
 
@@ -30,8 +30,8 @@ struct Args {
 // "--" ends the options and "-" alone is an operand. Returns false with
 // `error` set for an unknown option, a missing value or a value given to a
 // flag.
-bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInfo>& options, Args& args,
-               std::string& error);
+bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInfo>& options,
+               Args& args, std::string& error);
 
 }  // namespace brivane_cli
 

@@ -114,7 +114,8 @@ Failure FailureOf(const CTagFindException& e) {
 }
 
 Failure FailureOf(const CGetNullData& e) {
-  return Failure{"CGetNullData", {{"class", Str(e.m_strClass)}}, "empty " + Str(e.m_strClass) + " value"};
+  return Failure{
+      "CGetNullData", {{"class", Str(e.m_strClass)}}, "empty " + Str(e.m_strClass) + " value"};
 }
 
 // Item `index` of `field` (0 for a plain field) through the class's getter.
@@ -184,7 +185,8 @@ CommandReading ReadCommand(CPosCommandBase& command, size_t offset, size_t lengt
     int index = 0;
     const CPosFieldInfo* field = schema.FindField(pair.m_strKey, index);
     if (field && field->bIndexed &&
-        std::strcmp(pair.m_strKey.c_str() + std::strlen(field->pszKey), std::to_string(index).c_str()) == 0) {
+        std::strcmp(pair.m_strKey.c_str() + std::strlen(field->pszKey),
+                    std::to_string(index).c_str()) == 0) {
       stored[static_cast<size_t>(field - schema.pFields)].insert(index);
     } else if (!field || field->bIndexed) {
       reading.unknown.emplace_back(Str(pair.m_strKey), Str(pair.m_strValue));
@@ -269,9 +271,11 @@ class DecodeReport::Impl {
       m_writer.Member("problems", m_problems);
       m_writer.EndObject();
     } else {
-      m_out += m_name + ": " + std::to_string(m_commands) + (m_commands == 1 ? " command, " : " commands, ");
-      m_out += m_problems == 0 ? std::string("no problems\n")
-                               : std::to_string(m_problems) + (m_problems == 1 ? " problem\n" : " problems\n");
+      m_out += m_name + ": " + std::to_string(m_commands) +
+               (m_commands == 1 ? " command, " : " commands, ");
+      m_out += m_problems == 0
+                   ? std::string("no problems\n")
+                   : std::to_string(m_problems) + (m_problems == 1 ? " problem\n" : " problems\n");
     }
     m_total += m_problems;
     Flush();
@@ -307,7 +311,8 @@ class DecodeReport::Impl {
       const std::string tag = scan.TagAt(open);
       const std::string shown = Shorten(tag, 80);
       const size_t stop = scan.FrameEnd(open);
-      Skipped skipped{base + open, text + open, stop - open, SkipKind::kUnknownTag, shown, "unknown tag " + shown};
+      Skipped skipped{base + open,           text + open, stop - open,
+                      SkipKind::kUnknownTag, shown,       "unknown tag " + shown};
       if (PosCommandFindSchema(tag.c_str())) {
         skipped.kind = SkipKind::kNotCreated;
         skipped.detail = "no command could be made of this " + shown + " frame";
@@ -324,7 +329,8 @@ class DecodeReport::Impl {
     while (from < to && IsBlank(text[from])) ++from;
     while (to > from && IsBlank(text[to - 1])) --to;
     if (from == to) return;
-    Skipped skipped{base + from, text + from, to - from, SkipKind::kNoFrame, std::string(), "not part of any command"};
+    Skipped skipped{base + from,        text + from,   to - from,
+                    SkipKind::kNoFrame, std::string(), "not part of any command"};
     const void* bracket = std::memchr(text + from, '[', to - from);
     if (bracket) {
       const size_t pos = static_cast<size_t>(static_cast<const char*>(bracket) - text);
@@ -332,7 +338,9 @@ class DecodeReport::Impl {
       switch (scan.At(pos)) {
         case Opening::kNoEnd: skipped.detail = "\"[\" without \"]\""; break;
         case Opening::kNoClose: skipped.detail = tag + " is never closed"; break;
-        case Opening::kNoHash: skipped.detail = "no \"#\" between " + tag + " and its closing tag"; break;
+        case Opening::kNoHash:
+          skipped.detail = "no \"#\" between " + tag + " and its closing tag";
+          break;
         default: break;
       }
     }
@@ -361,19 +369,22 @@ class DecodeReport::Impl {
   }
 
   std::string Where(size_t offset, size_t length) const {
-    return m_name + " bytes " + std::to_string(offset) + "-" + std::to_string(offset + length - 1) + ": ";
+    return m_name + " bytes " + std::to_string(offset) + "-" + std::to_string(offset + length - 1) +
+           ": ";
   }
 
   void TextCommand(const CommandReading& command) {
     const CPosCommandSchema& schema = *command.schema;
-    m_out += Where(command.offset, command.length) + schema.pszClass + " " + schema.pszTag + " type " +
-             std::to_string(static_cast<int>(schema.nType)) + "\n";
+    m_out += Where(command.offset, command.length) + schema.pszClass + " " + schema.pszTag +
+             " type " + std::to_string(static_cast<int>(schema.nType)) + "\n";
     for (const FieldReading& field : command.fields) {
-      if (field.readings.empty()) m_out += "  " + Pad(std::string(field.field->pszKey) + "<n>", kKeyColumn) + "no items\n";
+      if (field.readings.empty())
+        m_out += "  " + Pad(std::string(field.field->pszKey) + "<n>", kKeyColumn) + "no items\n";
       for (const Reading& reading : field.readings) TextReading(reading);
     }
     for (const auto& pair : command.unknown)
-      m_out += "  " + Pad(ShowCp932(pair.first), kKeyColumn) + "unknown key, text \"" + ShowCp932(pair.second) + "\"\n";
+      m_out += "  " + Pad(ShowCp932(pair.first), kKeyColumn) + "unknown key, text \"" +
+               ShowCp932(pair.second) + "\"\n";
   }
 
   void TextReading(const Reading& reading) {
@@ -461,7 +472,8 @@ class DecodeReport::Impl {
       m_writer.Key("error");
       m_writer.BeginObject();
       m_writer.Member("exception", reading.failure.exception);
-      for (const auto& member : reading.failure.fields) m_writer.Member(member.first, Cp932ToUtf8(member.second));
+      for (const auto& member : reading.failure.fields)
+        m_writer.Member(member.first, Cp932ToUtf8(member.second));
       m_writer.EndObject();
       m_writer.Member("message", Cp932ToUtf8(reading.failure.message));
     }
@@ -498,8 +510,12 @@ class DecodeReport::Impl {
 
 DecodeReport::DecodeReport(bool json, std::string& out) : m_impl(new Impl(json, out)) {}
 DecodeReport::~DecodeReport() = default;
-void DecodeReport::SetFlush(std::function<void(std::string&)> flush) { m_impl->SetFlush(std::move(flush)); }
-void DecodeReport::Add(const std::string& text, const std::string& name) { m_impl->Add(text, name); }
+void DecodeReport::SetFlush(std::function<void(std::string&)> flush) {
+  m_impl->SetFlush(std::move(flush));
+}
+void DecodeReport::Add(const std::string& text, const std::string& name) {
+  m_impl->Add(text, name);
+}
 int DecodeReport::Finish() { return m_impl->Finish(); }
 
 int DecodeText(const std::string& text, const DecodeOptions& options, std::string& out) {

@@ -1,5 +1,5 @@
-#include "Commands.h"
 #include "Args.h"
+#include "Commands.h"
 #include "Decode.h"
 #include "Text.h"
 

@@ -4,13 +4,15 @@ namespace brivane_cli {
 
 std::string DescribeFailure(const CTypeChangeException& e) {
   std::string text = "\"" + Str(e.m_strData) + "\" is not a " + Str(e.m_strType);
-  if (!e.m_strMin.IsEmpty() || !e.m_strMax.IsEmpty()) text += " in " + Str(e.m_strMin) + ".." + Str(e.m_strMax);
+  if (!e.m_strMin.IsEmpty() || !e.m_strMax.IsEmpty())
+    text += " in " + Str(e.m_strMin) + ".." + Str(e.m_strMax);
   return text;
 }
 
 std::string DescribeFailure(const CTagFindException& e) {
   std::string text = "\"" + Str(e.m_strData) + "\" is not a " + Str(e.m_strClass);
-  if (const CPosEnumTable* table = CPosEnumTable::Find(e.m_strClass)) text += " (" + AllowedTexts(*table, ", ") + ")";
+  if (const CPosEnumTable* table = CPosEnumTable::Find(e.m_strClass))
+    text += " (" + AllowedTexts(*table, ", ") + ")";
   return text;
 }
 
@@ -40,7 +42,9 @@ const char* KindName(tagPosValueKind kind) {
 
 namespace {
 
-std::string Range(const CPosValueType& type) { return Str(type.GetMinText()) + ".." + Str(type.GetMaxText()); }
+std::string Range(const CPosValueType& type) {
+  return Str(type.GetMinText()) + ".." + Str(type.GetMaxText());
+}
 
 }  // namespace
 
@@ -69,7 +73,8 @@ std::string Allowed(const CPosValueType& type) {
 }
 
 const CPosCommandSchema* FindClass(const std::string& name) {
-  if (!name.empty() && name.size() <= 3 && name.find_first_not_of("0123456789") == std::string::npos)
+  if (!name.empty() && name.size() <= 3 &&
+      name.find_first_not_of("0123456789") == std::string::npos)
     return PosCommandGetSchema(static_cast<tagClassType>(std::stoi(name)));
   return PosCommandFindSchema(name.c_str());
 }

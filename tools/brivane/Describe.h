@@ -10,7 +10,9 @@
 
 namespace brivane_cli {
 
-inline std::string Str(const CString& text) { return std::string(text.c_str(), static_cast<size_t>(text.GetLength())); }
+inline std::string Str(const CString& text) {
+  return std::string(text.c_str(), static_cast<size_t>(text.GetLength()));
+}
 
 // `"0" is not a DWORD in 1..999999`; the range is left out when it is empty.
 std::string DescribeFailure(const CTypeChangeException& e);

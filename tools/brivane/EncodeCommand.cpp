@@ -39,7 +39,9 @@ struct CommandDeleter {
 bool EqualNoCase(const char* a, const std::string& b) {
   if (std::strlen(a) != b.size()) return false;
   for (size_t i = 0; i < b.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -64,10 +66,11 @@ bool Put(CPosCommandBase& command, const CPosCommandSchema& schema, const std::s
   const CPosFieldInfo* field = schema.FindField(key.c_str(), index);
   if (!field) {
     if (const CPosFieldInfo* indexed = IndexedWithoutNumber(schema, key)) {
-      error = std::string(indexed->pszKey) + " is indexed: give an item number, as in " + indexed->pszKey + "1";
+      error = std::string(indexed->pszKey) + " is indexed: give an item number, as in " +
+              indexed->pszKey + "1";
     } else {
-      error = std::string(schema.pszClass) + " has no field " + ShowUtf8(key) + "; 'brivane schema " +
-              schema.pszClass + "' lists its fields";
+      error = std::string(schema.pszClass) + " has no field " + ShowUtf8(key) +
+              "; 'brivane schema " + schema.pszClass + "' lists its fields";
     }
     return false;
   }
@@ -122,7 +125,8 @@ int RunEncode(const std::vector<std::string>& argv, std::FILE* out, std::FILE* e
     const std::string path = args.Value("output");
     errno = 0;
     if (command->SaveFile(path.c_str()) <= 0) {
-      const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+      const std::string reason =
+          errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
       Write(err, "brivane encode: cannot write " + ShowUtf8(path) + reason + "\n");
       return kExitFailure;
     }

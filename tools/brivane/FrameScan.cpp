@@ -99,9 +99,9 @@ FrameScan::FrameScan(const char* text, size_t length)
   const HashBases& bases = Bases();
   NearestOpening nearest(static_cast<size_t>(std::count(text, text + length, '[')));
   uint64_t first = 0, second = 0;
-  size_t cellEnd = kNone;          // the first "]" at or after the current byte
-  size_t hashAfterCell = kNone;    // the first "#" after that "]"
-  size_t nearestHash = kNone;      // the first "#" after the current byte
+  size_t cellEnd = kNone;        // the first "]" at or after the current byte
+  size_t hashAfterCell = kNone;  // the first "#" after that "]"
+  size_t nearestHash = kNone;    // the first "#" after the current byte
   for (size_t i = length; i-- > 0;) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == ']') {
@@ -132,7 +132,8 @@ FrameScan::FrameScan(const char* text, size_t length)
 
 bool FrameScan::NextFrame(size_t from, size_t& open) const {
   if (from >= m_length) return false;
-  const void* hit = std::memchr(m_codes.data() + from, static_cast<int>(Opening::kFrame), m_length - from);
+  const void* hit =
+      std::memchr(m_codes.data() + from, static_cast<int>(Opening::kFrame), m_length - from);
   if (!hit) return false;
   open = static_cast<size_t>(static_cast<const uint8_t*>(hit) - m_codes.data());
   return true;
@@ -146,7 +147,8 @@ size_t FrameScan::FrameEnd(size_t open) const {
 
 std::string FrameScan::TagAt(size_t open) const {
   const void* end = std::memchr(m_text + open, ']', m_length - open);
-  const size_t stop = end ? static_cast<size_t>(static_cast<const char*>(end) - m_text) + 1 : m_length;
+  const size_t stop =
+      end ? static_cast<size_t>(static_cast<const char*>(end) - m_text) + 1 : m_length;
   return std::string(m_text + open, stop - open);
 }
 

@@ -36,9 +36,10 @@ int RunLog(const std::vector<std::string>& argv, std::FILE* out, std::FILE* err)
   const bool own = args.operands.empty();
   const std::string path = own ? Str(g_PosLog.GetPath()) : args.operands.front();
   if (path.empty()) {
-    Write(err,
-          "brivane log: there is no log to show: TEMP is not set (or not usable), and a host keeps\n"
-          "its log only in the TEMP directory, this program's as $TEMP/Brivane(brivane).Log\n");
+    Write(
+        err,
+        "brivane log: there is no log to show: TEMP is not set (or not usable), and a host keeps\n"
+        "its log only in the TEMP directory, this program's as $TEMP/Brivane(brivane).Log\n");
     return kExitFailure;
   }
   std::string bytes;
@@ -48,7 +49,8 @@ int RunLog(const std::vector<std::string>& argv, std::FILE* out, std::FILE* err)
   }
   std::vector<std::string> notes;
   const std::string text = UnrollLog(bytes, notes);
-  for (const std::string& note : notes) Write(err, "brivane log: " + ShowUtf8(path) + ": " + note + "\n");
+  for (const std::string& note : notes)
+    Write(err, "brivane log: " + ShowUtf8(path) + ": " + note + "\n");
   if (text.empty()) Write(err, "brivane log: " + ShowUtf8(path) + " holds no entries yet\n");
   Write(out, text);
   return kExitOk;

@@ -75,7 +75,8 @@ std::string UnrollLog(const std::string& bytes, std::vector<std::string>& notes)
   // NUL before the newest one.
   const size_t nul = view.find('\0');
   if (nul < newest) {
-    if (!beyond) notes.push_back("a NUL at byte " + std::to_string(nul) + " cuts the newest text short");
+    if (!beyond)
+      notes.push_back("a NUL at byte " + std::to_string(nul) + " cuts the newest text short");
     newest = nul;
   }
   AppendLines(view.substr(0, newest), out);

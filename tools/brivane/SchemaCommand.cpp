@@ -39,8 +39,8 @@ std::string ListClasses() {
   std::string out = "Type  Class                       Tag                          Fields\n";
   for (int i = 0; i < kPosCommandClassCount; ++i) {
     const CPosCommandSchema& schema = *PosCommandGetSchema(static_cast<tagClassType>(i));
-    out += PadLeft(std::to_string(i), 4) + "  " + PadRight(schema.pszClass, 28) + PadRight(schema.pszTag, 29) +
-           PadLeft(std::to_string(schema.nFieldCount), 6) + "\n";
+    out += PadLeft(std::to_string(i), 4) + "  " + PadRight(schema.pszClass, 28) +
+           PadRight(schema.pszTag, 29) + PadLeft(std::to_string(schema.nFieldCount), 6) + "\n";
   }
   return out;
 }
@@ -56,17 +56,19 @@ std::string ListFields(const CPosCommandSchema& schema) {
     typeWidth = std::max(typeWidth, Str(schema.pFields[i].pType->GetTypeName()).size());
   }
   std::string out = std::string(schema.pszClass) + " " + schema.pszTag + " type " +
-                    std::to_string(static_cast<int>(schema.nType)) + ", " + std::to_string(schema.nFieldCount) +
-                    " fields\n\n";
-  out += PadRight("Key", keyWidth + 2) + "Indexed  " + PadRight("Type", typeWidth + 2) + "Allowed\n";
+                    std::to_string(static_cast<int>(schema.nType)) + ", " +
+                    std::to_string(schema.nFieldCount) + " fields\n\n";
+  out +=
+      PadRight("Key", keyWidth + 2) + "Indexed  " + PadRight("Type", typeWidth + 2) + "Allowed\n";
   std::string notes;
   for (int i = 0; i < schema.nFieldCount; ++i) {
     const CPosFieldInfo& field = schema.pFields[i];
     out += PadRight(KeyText(field), keyWidth + 2) + (field.bIndexed ? "yes      " : "no       ") +
-           PadRight(Str(field.pType->GetTypeName()), typeWidth + 2) + ShowCp932(Allowed(*field.pType)) + "\n";
+           PadRight(Str(field.pType->GetTypeName()), typeWidth + 2) +
+           ShowCp932(Allowed(*field.pType)) + "\n";
     if (std::string(field.pszName) != field.pszKey)
-      notes += "Get" + std::string(field.pszName) + " and Put" + field.pszName + " read and write " + field.pszKey +
-               ".\n";
+      notes += "Get" + std::string(field.pszName) + " and Put" + field.pszName +
+               " read and write " + field.pszKey + ".\n";
   }
   if (!notes.empty()) out += "\n" + notes;
   return out;
@@ -82,9 +84,15 @@ void JsonField(JsonWriter& json, const CPosFieldInfo& field) {
   json.Member("type", Str(type.GetTypeName()));
   const std::string min = Str(type.GetMinText()), max = Str(type.GetMaxText());
   json.Key("min");
-  if (min.empty()) json.Null(); else json.String(min);
+  if (min.empty())
+    json.Null();
+  else
+    json.String(min);
   json.Key("max");
-  if (max.empty()) json.Null(); else json.String(max);
+  if (max.empty())
+    json.Null();
+  else
+    json.String(max);
   if (const CPosEnumTable* table = type.GetEnumTable()) {
     json.Key("enum");
     json.BeginObject();

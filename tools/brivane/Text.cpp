@@ -64,7 +64,8 @@ class DoubleByteTable {
                                uint32_t(static_cast<unsigned char>(out[1])) << 8 |
                                uint32_t(static_cast<unsigned char>(out[2])) << 16 |
                                uint32_t(static_cast<unsigned char>(out[3])) << 24;
-        if (point > 0 && point <= 0xFFFF) m_points[Slot(lead, trail)] = static_cast<uint16_t>(point);
+        if (point > 0 && point <= 0xFFFF)
+          m_points[Slot(lead, trail)] = static_cast<uint16_t>(point);
       }
     }
   }

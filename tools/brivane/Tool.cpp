@@ -76,8 +76,9 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args, b
 
 int UnknownCommand(const std::string& command) {
   const bool option = !command.empty() && command[0] == '-';
-  Write(stderr, "brivane: " + (option ? "unknown option " + command : "no such command '" + command + "'") +
-                    "\nTry 'brivane --help'.\n");
+  Write(stderr,
+        "brivane: " + (option ? "unknown option " + command : "no such command '" + command + "'") +
+            "\nTry 'brivane --help'.\n");
   return kExitFailure;
 }
 

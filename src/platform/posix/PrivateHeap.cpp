@@ -64,8 +64,10 @@ void CPrivateHeap::Free(void* block) {
   if (!state || !block) return;
   BlockHeader* b = static_cast<BlockHeader*>(block) - 1;
   brivane::platform::MutexLock guard(state->lock);
-  if (b->prev) b->prev->next = b->next;
-  else state->head = b->next;
+  if (b->prev)
+    b->prev->next = b->next;
+  else
+    state->head = b->next;
   if (b->next) b->next->prev = b->prev;
   state->usedSize -= b->size;
   std::free(b);

@@ -58,8 +58,8 @@ bool JoinPath(const char* directory, const char* name, char* buffer, size_t size
   }
   const size_t dirLength = std::strlen(directory);
   const size_t nameLength = std::strlen(name);
-  const bool needSeparator = dirLength > 0 && directory[dirLength - 1] != kSeparator &&
-                             name[0] != kSeparator;
+  const bool needSeparator =
+      dirLength > 0 && directory[dirLength - 1] != kSeparator && name[0] != kSeparator;
   const bool dropNameSeparator =
       dirLength > 0 && directory[dirLength - 1] == kSeparator && name[0] == kSeparator;
   const char* namePart = dropNameSeparator ? name + 1 : name;

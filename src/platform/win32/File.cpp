@@ -21,8 +21,8 @@ HANDLE ToHandle(long long value) { return reinterpret_cast<HANDLE>(static_cast<i
 bool OutputFile::Create(const char* path) {
   Close();
   if (!path) return false;
-  HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   m_handle = reinterpret_cast<intptr_t>(file);
   return true;

@@ -62,8 +62,7 @@ std::vector<Found> HostWalk(const std::string& text) {
     const size_t tag = std::strlen(schema->pszTag);
     // The frame starts at the last opening whose tag matches before the close.
     size_t begin = text.rfind('[', end - tag - 1);
-    while (begin != std::string::npos &&
-           text.compare(begin, tag, text, end - tag, tag) != 0)
+    while (begin != std::string::npos && text.compare(begin, tag, text, end - tag, tag) != 0)
       begin = begin == 0 ? std::string::npos : text.rfind('[', begin - 1);
     found.push_back(Found{begin, end, schema->pszClass});
     PosCommandDelete(command);
@@ -94,8 +93,8 @@ TEST(Decode, ReportsWhatAHostGetsAmidNoise) {
     commands.push_back(sample.substr(at, eol - at));
     at = eol + 2;
   }
-  const std::vector<std::string> noise = {"", "\r\n", "junk", "[", "]", "[x]", "[[", "][", "[QuitProcess]",
-                                          "[MiniLabStatus", "  \t"};
+  const std::vector<std::string> noise = {
+      "", "\r\n", "junk", "[", "]", "[x]", "[[", "][", "[QuitProcess]", "[MiniLabStatus", "  \t"};
   int compared = 0;
   std::mt19937 random(11);
   for (int round = 0; round < 200; ++round) {
@@ -117,7 +116,9 @@ TEST(Decode, ReportsWhatAHostGetsAmidNoise) {
     } else {
       // A host stops at a frame with an unknown tag; up to there both agree.
       ASSERT_GE(decoded.size(), host.size()) << text;
-      EXPECT_EQ(std::vector<Found>(decoded.begin(), decoded.begin() + static_cast<long>(host.size())), host)
+      EXPECT_EQ(
+          std::vector<Found>(decoded.begin(), decoded.begin() + static_cast<long>(host.size())),
+          host)
           << text;
     }
   }

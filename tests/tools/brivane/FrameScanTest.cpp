@@ -39,7 +39,8 @@ void ExpectSameAsLibrary(const std::string& text) {
   }
   for (size_t pos = 0; pos < text.size(); ++pos) {
     const Opening expected = text[pos] == '[' ? Classify(text, pos) : Opening::kNone;
-    EXPECT_EQ(static_cast<int>(scan.At(pos)), static_cast<int>(expected)) << "text '" << text << "' at " << pos;
+    EXPECT_EQ(static_cast<int>(scan.At(pos)), static_cast<int>(expected))
+        << "text '" << text << "' at " << pos;
   }
 }
 
@@ -49,17 +50,17 @@ TEST(FrameScan, AgreesWithTheLibraryOnKnownShapes) {
       "no frame at all",
       "[A]#x=1#[A]",
       "[A]#x=1#[A]\r\n[B]#[B]",
-      "[A][A]#[A]",          // the nearest copy has no "#" before it
-      "[A]#[a]",             // closing tags match byte for byte
-      "[[A]#[[A]",           // several "[" share one "]"
+      "[A][A]#[A]",  // the nearest copy has no "#" before it
+      "[A]#[a]",     // closing tags match byte for byte
+      "[[A]#[[A]",   // several "[" share one "]"
       "[[A]#[A]",
       "[A]#[B]#[A]#[B]",
       "[A]#[B]#[B]#[A]",
-      "x[y",                 // "[" without "]"
+      "x[y",  // "[" without "]"
       "[A]#[A",
       "[]#[]",
       "[]]#[]]",
-      "[A]#v=[x]#[A]",       // brackets inside a value
+      "[A]#v=[x]#[A]",  // brackets inside a value
       "[A]#[[A]]#[A]",
       "[QuitProcess]#VersionOfCommand=1#[QuitProcess]\r\n[Foo]#x=1#[Foo]",
   };

@@ -45,8 +45,8 @@ class Ring {
 
 std::string Header(int entry, const char* source, int line, const std::string& message) {
   char head[64];
-  std::snprintf(head, sizeof head, "12 %02d:%02d:%02d.%03d[%s][%4d] ", 9 + entry / 3600, entry / 60 % 60,
-                entry % 60, (entry * 37) % 1000, source, line);
+  std::snprintf(head, sizeof head, "12 %02d:%02d:%02d.%03d[%s][%4d] ", 9 + entry / 3600,
+                entry / 60 % 60, entry % 60, (entry * 37) % 1000, source, line);
   return head + message + "\r\n";
 }
 
@@ -82,11 +82,13 @@ int main(int argc, char** argv) {
   // byte that is not code page 932.
   for (int entry = 0; entry < 421; ++entry) {
     if (entry % 7 == 6) {
-      ring.Append(Header(entry, "PosCommandCreate.cpp", 102, std::string(kMsgUnknownTag) + "[Fo\xFFo]"));
+      ring.Append(
+          Header(entry, "PosCommandCreate.cpp", 102, std::string(kMsgUnknownTag) + "[Fo\xFFo]"));
       continue;
     }
     const std::string tag = "[QuitProcess]";
-    const std::string frame = tag + "#VersionOfCommand=1#SequenceNumber=" + std::to_string(entry + 1) + "#" + tag;
+    const std::string frame =
+        tag + "#VersionOfCommand=1#SequenceNumber=" + std::to_string(entry + 1) + "#" + tag;
     ring.Append(Header(entry, "PosCommandCreate.cpp", 108, kMsgParseStart + tag));
     for (const std::string& line : DumpLines(frame)) ring.Append(line);
     ring.Append(Header(entry, "PosCommandCreate.cpp", 128, kMsgParseDone + tag));

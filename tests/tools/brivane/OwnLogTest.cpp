@@ -2,14 +2,14 @@
 // worth of entries, 'brivane log' shows them in time order.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST(OwnLog, ShowsTheToolsOwnLogInTimeOrderAfterAWrap) {
   const std::string bytes = ReadAll(log);
   ASSERT_EQ(bytes.size(), 65536u);
   const unsigned char* field = reinterpret_cast<const unsigned char*>(bytes.data()) + 65532;
-  const size_t offset = field[0] | field[1] << 8 | field[2] << 16 | static_cast<size_t>(field[3]) << 24;
+  const size_t offset =
+      field[0] | field[1] << 8 | field[2] << 16 | static_cast<size_t>(field[3]) << 24;
   ASSERT_LT(offset + 1, 65532u);
   ASSERT_NE(bytes[offset + 1], '\0') << "the ring has not wrapped";
 
@@ -60,7 +61,7 @@ TEST(OwnLog, ShowsTheToolsOwnLogInTimeOrderAfterAWrap) {
   int headers = 0, number = 0;
   while (std::getline(lines, line)) {
     ++number;
-    if (line[0] == '\t') continue;  // a dump line
+    if (line[0] == '\t') continue;                // a dump line
     if (number == 1 && line[0] == '[') continue;  // the entry the ring cut into
     ASSERT_GE(line.size(), 16u) << line;
     ASSERT_EQ(line[15], '[') << line;
@@ -74,7 +75,8 @@ TEST(OwnLog, ShowsTheToolsOwnLogInTimeOrderAfterAWrap) {
   }
   EXPECT_GT(headers, 100);
   // The messages arrive as UTF-8.
-  EXPECT_NE(shown.find("\xE3\x82\xB3\xE3\x83\x9E\xE3\x83\xB3\xE3\x83\x89\xE8\xA7\xA3\xE6\x9E\x90\xE5\xAE\x8C\xE4\xBA\x86"
+  EXPECT_NE(shown.find("\xE3\x82\xB3\xE3\x83\x9E\xE3\x83\xB3\xE3\x83\x89\xE8\xA7\xA3\xE6\x9E\x90"
+                       "\xE5\xAE\x8C\xE4\xBA\x86"
                        "[AscQuitProcess]"),  // コマンド解析完了
             std::string::npos);
 }

@@ -21,13 +21,13 @@ struct Case {
 TEST(Cp932Text, ShowsCharactersAndEscapesEverythingElse) {
   const std::vector<Case> cases = {
       {"ABC-1", "ABC-1"},
-      {"\x93\x63\x92\x86", "\xE7\x94\xB0\xE4\xB8\xAD"},    // 田中
-      {"\xB1\xDF", "\xEF\xBD\xB1\xEF\xBE\x9F"},            // half-width ｱﾟ
-      {"\x82\xA0\x5C", "\xE3\x81\x82\\"},                  // あ and the backslash
-      {"\x81", "\\x81"},                                   // a lead byte at the end
-      {"\x81 x", "\\x81 x"},                               // a lead byte before a byte that is no trail
-      {"\x81\x7F", "\\x81\\x7f"},                          // 0x7F is no trail byte
-      {"\x85\x40", "\\x85@"},                              // a pair with no character
+      {"\x93\x63\x92\x86", "\xE7\x94\xB0\xE4\xB8\xAD"},  // 田中
+      {"\xB1\xDF", "\xEF\xBD\xB1\xEF\xBE\x9F"},          // half-width ｱﾟ
+      {"\x82\xA0\x5C", "\xE3\x81\x82\\"},                // あ and the backslash
+      {"\x81", "\\x81"},                                 // a lead byte at the end
+      {"\x81 x", "\\x81 x"},       // a lead byte before a byte that is no trail
+      {"\x81\x7F", "\\x81\\x7f"},  // 0x7F is no trail byte
+      {"\x85\x40", "\\x85@"},      // a pair with no character
       {std::string("\x80\xA0\xFD\xFE\xFF"), "\\x80\\xa0\\xfd\\xfe\\xff"},
       {"a\tb\r\n\x1b[1m\x7F", "a\\tb\\r\\n\\x1b[1m\\x7f"},
       {std::string("a\0b", 3), "a\\x00b"},
@@ -52,11 +52,15 @@ TEST(Utf8Text, ShowUtf8EscapesInvalidSequencesAndControls) {
   const std::vector<Case> cases = {
       {"\xE7\x94\xB0 ok", "\xE7\x94\xB0 ok"},
       {"\xFF", "\\xff"},
-      {"\xC0\xAF", "\\xc0\\xaf"},              // overlong "/"
-      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},     // a surrogate
-      {"\xE7\x94", "\\xe7\\x94"},              // cut short
-      {"\xC2\x9B" "2J", "\\xc2\\x9b2J"},       // C1 control
-      {"a\x1b" "b\n", "a\\x1bb\\n"},
+      {"\xC0\xAF", "\\xc0\\xaf"},           // overlong "/"
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      {"\xE7\x94", "\\xe7\\x94"},           // cut short
+      {"\xC2\x9B"
+       "2J",
+       "\\xc2\\x9b2J"},  // C1 control
+      {"a\x1b"
+       "b\n",
+       "a\\x1bb\\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShowUtf8(c.input), c.expected) << c.input;
 }
@@ -74,8 +78,8 @@ TEST(Utf8Text, ConvertsToCodePage932) {
   }
   std::string out;
   EXPECT_FALSE(Utf8ToCp932("\xFF", out));
-  EXPECT_FALSE(Utf8ToCp932("\x93\x63", out));            // code page 932, not UTF-8
-  EXPECT_FALSE(Utf8ToCp932("\xF0\x9F\x98\x80", out));   // no code page 932 form
+  EXPECT_FALSE(Utf8ToCp932("\x93\x63", out));          // code page 932, not UTF-8
+  EXPECT_FALSE(Utf8ToCp932("\xF0\x9F\x98\x80", out));  // no code page 932 form
 }
 
 TEST(Json, QuotesStrings) {
@@ -108,12 +112,14 @@ TEST(Json, WritesNestedDocuments) {
   json.EndObject();
   json.Finish();
   EXPECT_EQ(out,
-            "{\n  \"name\": \"x\",\n  \"list\": [\n    -1,\n    18446744073709551615,\n    null,\n    {},\n"
+            "{\n  \"name\": \"x\",\n  \"list\": [\n    -1,\n    18446744073709551615,\n    null,\n "
+            "   {},\n"
             "    []\n  ],\n  \"ok\": true\n}\n");
 }
 
 TEST(Args, SortsOptionsAndOperands) {
-  const std::vector<OptionInfo> options = {{"json", 0, false}, {"output", 'o', true}, {"help", 'h', false}};
+  const std::vector<OptionInfo> options = {
+      {"json", 0, false}, {"output", 'o', true}, {"help", 'h', false}};
   struct ArgsCase {
     std::vector<std::string> argv;
     std::vector<std::string> operands;
