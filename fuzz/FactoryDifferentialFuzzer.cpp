@@ -34,15 +34,13 @@ bool SameTag(const std::string& a, const char* b) {
   return true;
 }
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Store keys: a lead byte and the byte after it compare as one unit, exactly;
 // a lead byte before the NUL stands alone; single bytes fold ASCII letters.
 bool SameKey(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (IsLead(x) && i + 1 < a.size()) {
+    if (PosIsLeadByte(x) && i + 1 < a.size()) {
       if (x != y || a[i + 1] != b[i + 1]) return false;
       ++i;
     } else if (Fold(x) != Fold(y)) {

@@ -4,6 +4,7 @@
 
 #include <brivane/CString.h>
 #include <brivane/ClassType.h>
+#include <brivane/CodePage.h>
 #include <brivane/Commands.h>
 #include <brivane/FieldSchema.h>
 #include <brivane/ParamStringArray.h>
@@ -14,6 +15,7 @@
 #include <brivane/PosEnum.h>
 #include <brivane/PosEnumTypes.h>
 #include <brivane/PosExceptions.h>
+#include <brivane/PosLog.h>
 #include <brivane/PosNumeric.h>
 #include <brivane/PrivateHeap.h>
 #include <brivane/WinTypes.h>

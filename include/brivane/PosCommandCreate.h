@@ -7,6 +7,8 @@
 #include <brivane/Export.h>
 #include <brivane/PosCommandBase.h>
 
+#include <memory>
+
 // Finds the next complete command in the NUL-terminated `text` from byte
 // `offset` on (0 <= offset <= strlen(text)), creates it and fills it. On
 // success `offset` moves to the byte after the closing tag; on failure the
@@ -21,5 +23,15 @@ BRIVANE_API CPosCommandBase* PosCommandCreate(tagClassType type);
 // Destroys a command made by PosCommandCreate or a GetCreateCommand and gives
 // its memory back. NULL is ignored.
 BRIVANE_API void PosCommandDelete(CPosCommandBase* command);
+
+// Gives a command back with PosCommandDelete: the deleter of CPosCommandPtr.
+struct CPosCommandDeleter {
+  void operator()(CPosCommandBase* command) const { PosCommandDelete(command); }
+};
+
+// A command owned by its holder and given back with PosCommandDelete when the
+// holder goes, e.g. CPosCommandPtr<>(PosCommandCreate(text, offset)).
+template <class T = CPosCommandBase>
+using CPosCommandPtr = std::unique_ptr<T, CPosCommandDeleter>;
 
 #endif  // BRIVANE_POSCOMMANDCREATE_H

@@ -11,6 +11,12 @@
 
 #include <cstddef>
 
+// The sizes of every heap of the library: the shared heap that holds the
+// command objects and each command's own scratch heap start at 1 MiB and
+// never hold more than 5 MiB.
+const size_t kPosHeapInitialSize = 0x100000;
+const size_t kPosHeapMaximumSize = 0x500000;
+
 class BRIVANE_API CPrivateHeap {
  public:
   // Creates the heap. Never throws; a heap that could not be created gives

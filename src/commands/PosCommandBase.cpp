@@ -12,9 +12,6 @@
 
 namespace {
 
-// Each command's scratch heap: nothing is taken until a buffer is needed.
-const size_t kHeapInitialSize = 0x100000;
-const size_t kHeapMaximumSize = 0x500000;
 // Where the entry for a written command text is logged from.
 const int kLogLineTextBuilt = 166;
 
@@ -26,7 +23,7 @@ void Put(char* buffer, unsigned long long at, const char* text, size_t length) {
 
 }  // namespace
 
-CPosCommandBase::CPosCommandBase() : m_heap(kHeapInitialSize, kHeapMaximumSize) {}
+CPosCommandBase::CPosCommandBase() : m_heap(kPosHeapInitialSize, kPosHeapMaximumSize) {}
 
 // Members go in reverse order: the scratch heap first, then the store.
 CPosCommandBase::~CPosCommandBase() = default;

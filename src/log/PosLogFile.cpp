@@ -1,5 +1,7 @@
 #include "log/PosLogFile.h"
 
+#include <brivane/PosLog.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +19,7 @@ const size_t kMaxPath = 260;
 // The executable's own path is not bounded by kMaxPath on every system;
 // only its last component has to fit in the name.
 const size_t kMaxExecutablePath = 4096;
-const DWORD kOffsetFieldSize = 4;
+const DWORD kOffsetFieldSize = kPosLogOffsetSize;
 const DWORD kBytesPerDumpLine = 16;
 // A tab, the hex column padded to 49, a blank, 16 characters, CR LF.
 const size_t kMaxDumpLine = 69;
@@ -413,3 +415,5 @@ void CPosLogFile::AppendDumpLineByLine(const BYTE* data, DWORD length) {
     length -= count;
   }
 }
+
+CString PosLogGetPath() { return g_PosLog.IsOpen() ? g_PosLog.GetPath() : CString(); }

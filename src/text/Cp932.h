@@ -6,6 +6,7 @@
 #define BRIVANE_TEXT_CP932_H
 
 #include <brivane/CString.h>
+#include <brivane/CodePage.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +14,7 @@
 namespace brivane {
 namespace platform {
 
-inline bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+inline bool IsLeadByte(unsigned char c) { return PosIsLeadByte(c); }
 
 inline unsigned char FoldAscii(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;

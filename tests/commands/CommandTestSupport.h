@@ -11,11 +11,8 @@
 
 namespace brivane_test {
 
-struct CommandDeleter {
-  void operator()(CPosCommandBase* command) const { PosCommandDelete(command); }
-};
 template <class T>
-using Owned = std::unique_ptr<T, CommandDeleter>;
+using Owned = CPosCommandPtr<T>;
 
 // A new empty command of class T from the factory.
 template <class T>

@@ -3,6 +3,7 @@
 #ifndef BRIVANE_TESTS_LOG_LOGTESTSUPPORT_H
 #define BRIVANE_TESTS_LOG_LOGTESTSUPPORT_H
 
+#include <brivane/PosLog.h>
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
@@ -39,8 +40,8 @@ namespace logtest {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kViewSize = 65536;
-constexpr uint32_t kTextSize = kViewSize - 4;
+constexpr uint32_t kViewSize = kPosLogFileSize;
+constexpr uint32_t kTextSize = kPosLogTextSize;
 // "dd hh:mm:ss.mmm" opens every header line.
 constexpr size_t kTimestampLength = 15;
 

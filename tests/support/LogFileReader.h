@@ -4,6 +4,8 @@
 #ifndef BRIVANE_TESTS_LOGFILEREADER_H
 #define BRIVANE_TESTS_LOGFILEREADER_H
 
+#include <brivane/PosLog.h>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -44,11 +46,10 @@ inline std::string ReadLogBytes() {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The write offset stored in the last 4 bytes of the file's 64 KiB view.
+// The write offset stored at the end of the file.
 inline uint32_t LogOffset(const std::string& bytes) {
-  if (bytes.size() < 65536) return 0;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 65532;
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  if (bytes.size() < kPosLogFileSize) return 0;
+  return PosLogGetOffset(reinterpret_cast<const unsigned char*>(bytes.data()));
 }
 
 // Captures what the log gains between construction and Text(); the caller

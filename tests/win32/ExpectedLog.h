@@ -5,6 +5,8 @@
 #ifndef BRIVANE_TESTS_WIN32_EXPECTEDLOG_H
 #define BRIVANE_TESTS_WIN32_EXPECTEDLOG_H
 
+#include <brivane/PosLog.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -13,8 +15,8 @@ namespace brivane_test {
 
 class ExpectedLog {
  public:
-  static constexpr uint32_t kViewSize = 65536;
-  static constexpr uint32_t kTextSize = kViewSize - 4;
+  static constexpr uint32_t kViewSize = kPosLogFileSize;
+  static constexpr uint32_t kTextSize = kPosLogTextSize;
 
   // A fresh file: all zero bytes.
   ExpectedLog() : m_image(kViewSize, '\0') {}

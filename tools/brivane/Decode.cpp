@@ -23,11 +23,6 @@ const size_t kJsonExcerpt = 256;
 // The report is handed to the flush callback once it grows past this.
 const size_t kFlushSize = 1 << 20;
 
-struct CommandDeleter {
-  void operator()(CPosCommandBase* command) const { PosCommandDelete(command); }
-};
-using CommandPtr = std::unique_ptr<CPosCommandBase, CommandDeleter>;
-
 enum class Status { kOk, kEmpty, kMissing, kError };
 
 // A getter's failure: the exception's class and fields, and one line for it.
@@ -214,7 +209,7 @@ size_t ExcerptLength(const char* text, size_t length, size_t limit) {
   size_t n = 0;
   while (n < limit) {
     const unsigned char c = static_cast<unsigned char>(text[n]);
-    const size_t step = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+    const size_t step = PosIsLeadByte(c) ? 2 : 1;
     if (n + step > limit) break;
     n += step;
   }
@@ -302,7 +297,7 @@ class DecodeReport::Impl {
     while (scan.NextFrame(from, open)) {
       Gap(scan, text, from, open, base);
       int end = 0;
-      CommandPtr command(PosCommandCreate(text + open, end));
+      CPosCommandPtr<> command(PosCommandCreate(text + open, end));
       if (command && end > 0) {
         ReportCommand(ReadCommand(*command, base + open, static_cast<size_t>(end)));
         from = open + static_cast<size_t>(end);

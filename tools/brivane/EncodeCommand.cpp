@@ -32,10 +32,6 @@ const char kHelp[] =
     "Exit status: 0 on success, 1 for an unknown class or key or a value that\n"
     "its field rejects, 2 for a usage error or a file that cannot be written.\n";
 
-struct CommandDeleter {
-  void operator()(CPosCommandBase* command) const { PosCommandDelete(command); }
-};
-
 bool EqualNoCase(const char* a, const std::string& b) {
   if (std::strlen(a) != b.size()) return false;
   for (size_t i = 0; i < b.size(); ++i)
@@ -106,7 +102,7 @@ int RunEncode(const std::vector<std::string>& argv, std::FILE* out, std::FILE* e
                    "'; 'brivane schema' lists them\n");
     return kExitProblems;
   }
-  std::unique_ptr<CPosCommandBase, CommandDeleter> command(PosCommandCreate(schema->nType));
+  CPosCommandPtr<> command(PosCommandCreate(schema->nType));
   if (!command) {
     Write(err, "brivane encode: out of memory\n");
     return kExitFailure;

@@ -1,9 +1,10 @@
+#include <brivane/PosLog.h>
+
 #include "Args.h"
 #include "Commands.h"
 #include "Describe.h"
 #include "LogView.h"
 #include "Text.h"
-#include "log/PosLogFile.h"
 
 namespace brivane_cli {
 namespace {
@@ -34,7 +35,7 @@ int RunLog(const std::vector<std::string>& argv, std::FILE* out, std::FILE* err)
   }
   if (args.operands.size() > 1) return UsageError(err, "log", "too many arguments");
   const bool own = args.operands.empty();
-  const std::string path = own ? Str(g_PosLog.GetPath()) : args.operands.front();
+  const std::string path = own ? Str(PosLogGetPath()) : args.operands.front();
   if (path.empty()) {
     Write(
         err,

@@ -1,5 +1,7 @@
 #include "LogView.h"
 
+#include <brivane/PosLog.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -10,8 +12,8 @@ namespace {
 
 // The file: a text area, then the little-endian offset of the NUL that ends
 // the newest text.
-const size_t kFileSize = 65536;
-const size_t kTextArea = kFileSize - 4;
+const size_t kFileSize = kPosLogFileSize;
+const size_t kTextArea = kPosLogTextSize;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
@@ -47,9 +49,7 @@ std::string UnrollLog(const std::string& bytes, std::vector<std::string>& notes)
                     std::to_string(kFileSize) + "; it is read as a log would map it");
   std::string view = bytes.substr(0, kFileSize);
   view.resize(kFileSize, '\0');
-  const unsigned char* field = reinterpret_cast<const unsigned char*>(view.data()) + kTextArea;
-  const uint32_t offset = uint32_t(field[0]) | uint32_t(field[1]) << 8 | uint32_t(field[2]) << 16 |
-                          uint32_t(field[3]) << 24;
+  const uint32_t offset = PosLogGetOffset(reinterpret_cast<const unsigned char*>(view.data()));
   size_t newest = offset;
   const bool beyond = newest >= kTextArea;
   if (beyond) {

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <brivane/CodePage.h>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 namespace brivane_cli {
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 // An iconv descriptor that closes itself.
@@ -54,7 +55,7 @@ class DoubleByteTable {
     Converter converter("UTF-32LE", "CP932");
     if (!converter.Ok()) return;
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsLead(static_cast<unsigned char>(lead))) continue;
+      if (!PosIsLeadByte(static_cast<unsigned char>(lead))) continue;
       for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
         if (!IsTrail(static_cast<unsigned char>(trail))) continue;
         const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -134,7 +135,7 @@ std::string FromCp932(const std::string& text, Controls controls) {
       out += static_cast<char>(c);
     } else if (c >= 0xA1 && c <= 0xDF) {
       AppendUtf8(0xFF61 + (c - 0xA1), out);  // half-width katakana
-    } else if (IsLead(c) && i + 1 < n && IsTrail(static_cast<unsigned char>(text[i + 1])) &&
+    } else if (PosIsLeadByte(c) && i + 1 < n && IsTrail(static_cast<unsigned char>(text[i + 1])) &&
                Table().At(c, static_cast<unsigned char>(text[i + 1])) != 0) {
       AppendUtf8(Table().At(c, static_cast<unsigned char>(text[i + 1])), out);
       ++i;

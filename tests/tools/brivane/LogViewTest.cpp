@@ -1,4 +1,6 @@
 // Reading the ring of a log file back, oldest text first.
+#include <brivane/PosLog.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,8 +13,8 @@
 namespace brivane_cli {
 namespace {
 
-const size_t kFileSize = 65536;
-const size_t kTextArea = kFileSize - 4;
+const size_t kFileSize = kPosLogFileSize;
+const size_t kTextArea = kPosLogTextSize;
 
 // A log file holding `newest` at the start, its NUL, and `older` after it.
 std::string LogFile(const std::string& newest, const std::string& older, uint32_t offset) {

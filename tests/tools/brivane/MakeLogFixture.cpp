@@ -3,6 +3,8 @@
 // shows of it can be compared byte for byte.
 //
 // Usage: make_log_fixture FILE
+#include <brivane/PosLog.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +15,8 @@
 
 namespace {
 
-const size_t kFileSize = 65536;
-const size_t kTextArea = kFileSize - 4;
+const size_t kFileSize = kPosLogFileSize;
+const size_t kTextArea = kPosLogTextSize;
 
 class Ring {
  public:
@@ -34,8 +36,7 @@ class Ring {
 
  private:
   uint32_t Offset() const {
-    const unsigned char* f = reinterpret_cast<const unsigned char*>(&m_bytes[kTextArea]);
-    return uint32_t(f[0]) | uint32_t(f[1]) << 8 | uint32_t(f[2]) << 16 | uint32_t(f[3]) << 24;
+    return PosLogGetOffset(reinterpret_cast<const unsigned char*>(m_bytes.data()));
   }
   void SetOffset(uint32_t offset) {
     for (int i = 0; i < 4; ++i) m_bytes[kTextArea + i] = static_cast<char>(offset >> (8 * i));

@@ -1,5 +1,6 @@
 // The tool as a host keeps its own log in TEMP; after more than a ring's
 // worth of entries, 'brivane log' shows them in time order.
+#include <brivane/PosLog.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -47,11 +48,9 @@ TEST(OwnLog, ShowsTheToolsOwnLogInTimeOrderAfterAWrap) {
   ASSERT_EQ(RunTool("decode '" + inputPath + "' >/dev/null", ignored), 0);
 
   const std::string bytes = ReadAll(log);
-  ASSERT_EQ(bytes.size(), 65536u);
-  const unsigned char* field = reinterpret_cast<const unsigned char*>(bytes.data()) + 65532;
-  const size_t offset =
-      field[0] | field[1] << 8 | field[2] << 16 | static_cast<size_t>(field[3]) << 24;
-  ASSERT_LT(offset + 1, 65532u);
+  ASSERT_EQ(bytes.size(), kPosLogFileSize);
+  const size_t offset = PosLogGetOffset(reinterpret_cast<const unsigned char*>(bytes.data()));
+  ASSERT_LT(offset + 1, kPosLogTextSize);
   ASSERT_NE(bytes[offset + 1], '\0') << "the ring has not wrapped";
 
   std::string shown;
