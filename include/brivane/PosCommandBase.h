@@ -12,6 +12,10 @@
 #include <brivane/ParamStringArray.h>
 #include <brivane/PrivateHeap.h>
 
+namespace brivane {
+struct FactoryAccess;  // the factory's way to LoadMem, inside the library
+}  // namespace brivane
+
 class BRIVANE_API CPosCommandBase {
  public:
   // The class's place in the registry.
@@ -51,6 +55,7 @@ class BRIVANE_API CPosCommandBase {
   CParamStringArray m_params;
   CPrivateHeap m_heap;
 
+  friend struct brivane::FactoryAccess;
   friend BRIVANE_API CPosCommandBase* PosCommandCreate(const char* text, int& offset);
   friend BRIVANE_API void PosCommandDelete(CPosCommandBase* command);
 };

@@ -4,10 +4,13 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "log/Messages.h"
 #include "log/PosLogFile.h"
 #include "text/Cp932.h"
+#include "wire/Factory.h"
 #include "wire/FrameSearch.h"
 
 namespace {
@@ -65,54 +68,90 @@ const RegistryEntry* FindEntry(const char* tag, size_t length) {
 
 }  // namespace
 
-CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
-  if (!text || offset < 0) return nullptr;
-  brivane::Frame frame;
-  switch (brivane::FindFrame(text, static_cast<size_t>(offset), frame)) {
-    case brivane::kFrameNoOpening:
-      Log(kLineNoOpening, brivane::messages::kMsgNoOpening);
-      return nullptr;
-    case brivane::kFrameNoOpeningEnd:
-      Log(kLineNoOpeningEnd, brivane::messages::kMsgNoOpeningEnd);
-      return nullptr;
-    case brivane::kFrameFound: break;
+namespace brivane {
+namespace {
+
+// The frame search and the command for a NUL-terminated text.
+ParseStatus ParseTerminated(const char* text, size_t& offset, CPosCommandBase*& command) {
+  Frame frame;
+  switch (FindFrame(text, offset, frame)) {
+    case kFrameNoOpening:
+      Log(kLineNoOpening, messages::kMsgNoOpening);
+      return ParseStatus::kNoFrame;
+    case kFrameNoOpeningEnd:
+      Log(kLineNoOpeningEnd, messages::kMsgNoOpeningEnd);
+      return ParseStatus::kNoOpeningEnd;
+    case kFrameFound: break;
   }
   // The new offset must fit the caller's int.
   if (frame.closeEnd >= static_cast<size_t>(INT_MAX)) {
-    Log(kLineNoOpening, brivane::messages::kMsgNoOpening);
-    return nullptr;
+    Log(kLineNoOpening, messages::kMsgNoOpening);
+    return ParseStatus::kNoFrame;
   }
   const Tag tag{text + frame.open, frame.openEnd - frame.open + 1};
   const RegistryEntry* entry = FindEntry(tag.text, tag.length);
   if (!entry) {
-    Log(kLineUnknownTag, brivane::messages::kMsgUnknownTag, tag);
-    return nullptr;
+    Log(kLineUnknownTag, messages::kMsgUnknownTag, tag);
+    return ParseStatus::kUnknownTag;
   }
-  CPosCommandBase* command = entry->create();
-  if (!command) return nullptr;
-  Log(kLineParseStart, brivane::messages::kMsgParseStart, tag, text + frame.open,
+  CPosCommandPtr<> made(entry->create());
+  if (!made) return ParseStatus::kNotCreated;
+  Log(kLineParseStart, messages::kMsgParseStart, tag, text + frame.open,
       frame.closeEnd - frame.open + 1);
   // The body starts after the first "#" behind the opening tag and keeps the
   // length between the tags less one, even when that "#" stands late.
   const char* hash = static_cast<const char*>(
       std::memchr(text + frame.openEnd + 1, '#', frame.close - frame.openEnd));
   if (!hash) {
-    PosCommandDelete(command);
-    Log(kLineNoHash, brivane::messages::kMsgNoHash, tag);
-    return nullptr;
+    made.reset();
+    Log(kLineNoHash, messages::kMsgNoHash, tag);
+    return ParseStatus::kLoadFailed;
   }
   const char* body = hash + 1;
   size_t length = frame.close - frame.openEnd - 1 - 1;
   // The body never runs past the text's NUL.
   const void* nul = std::memchr(body, '\0', length);
   if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - body);
-  if (!command->LoadMem(body, static_cast<int>(length))) {
-    PosCommandDelete(command);
-    Log(kLineParseError, brivane::messages::kMsgParseError, tag);
+  if (!FactoryAccess::LoadMem(*made, body, static_cast<int>(length))) {
+    made.reset();
+    Log(kLineParseError, messages::kMsgParseError, tag);
+    return ParseStatus::kLoadFailed;
+  }
+  offset = frame.closeEnd + 1;
+  Log(kLineParseDone, messages::kMsgParseDone, tag);
+  command = made.release();
+  return ParseStatus::kCreated;
+}
+
+}  // namespace
+
+ParseStatus ParseCommand(const char* text, size_t length, size_t& offset,
+                         CPosCommandBase*& command) {
+  command = nullptr;
+  try {
+    size_t end = offset;
+    while (end < length && text[end] != '\0') ++end;
+    if (end < length) return ParseTerminated(text, offset, command);
+    // The text runs to `length` without a NUL: search a terminated copy.
+    const std::string copy(text, end);
+    return ParseTerminated(copy.c_str(), offset, command);
+  } catch (const std::bad_alloc&) {
+    return ParseStatus::kNoMemory;
+  }
+}
+
+}  // namespace brivane
+
+CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
+  if (!text || offset < 0) return nullptr;
+  size_t at = static_cast<size_t>(offset);
+  CPosCommandBase* command = nullptr;
+  try {
+    brivane::ParseTerminated(text, at, command);
+  } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  offset = static_cast<int>(frame.closeEnd + 1);
-  Log(kLineParseDone, brivane::messages::kMsgParseDone, tag);
+  if (command) offset = static_cast<int>(at);
   return command;
 }
 
