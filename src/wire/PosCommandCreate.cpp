@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "log/Messages.h"
 #include "log/PosLogFile.h"
@@ -71,10 +70,10 @@ const RegistryEntry* FindEntry(const char* tag, size_t length) {
 namespace brivane {
 namespace {
 
-// The frame search and the command for a NUL-terminated text.
-ParseStatus ParseTerminated(const char* text, size_t& offset, CPosCommandBase*& command) {
+// The frame search and the command; see ParseCommand.
+ParseStatus Parse(const char* text, size_t length, size_t& offset, CPosCommandBase*& command) {
   Frame frame;
-  switch (FindFrame(text, offset, frame)) {
+  switch (FindFrame(text, offset, length, frame)) {
     case kFrameNoOpening:
       Log(kLineNoOpening, messages::kMsgNoOpening);
       return ParseStatus::kNoFrame;
@@ -129,12 +128,7 @@ ParseStatus ParseCommand(const char* text, size_t length, size_t& offset,
                          CPosCommandBase*& command) {
   command = nullptr;
   try {
-    size_t end = offset;
-    while (end < length && text[end] != '\0') ++end;
-    if (end < length) return ParseTerminated(text, offset, command);
-    // The text runs to `length` without a NUL: search a terminated copy.
-    const std::string copy(text, end);
-    return ParseTerminated(copy.c_str(), offset, command);
+    return Parse(text, length, offset, command);
   } catch (const std::bad_alloc&) {
     return ParseStatus::kNoMemory;
   }
@@ -146,12 +140,9 @@ CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
   if (!text || offset < 0) return nullptr;
   size_t at = static_cast<size_t>(offset);
   CPosCommandBase* command = nullptr;
-  try {
-    brivane::ParseTerminated(text, at, command);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  if (command) offset = static_cast<int>(at);
+  if (brivane::ParseCommand(text, brivane::kUnbounded, at, command) ==
+      brivane::ParseStatus::kCreated)
+    offset = static_cast<int>(at);
   return command;
 }
 
