@@ -1,5 +1,6 @@
 #include "wire/FrameScanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -47,6 +48,9 @@ uint32_t Print(uint64_t hash, uint64_t length) {
 }
 
 const size_t kFirstSlots = 16;
+// What a new pass keeps of the last one's memory.
+const size_t kKeptSlots = 1024;
+const size_t kKeptFates = 16 * 1024;
 // Positions are kept relative to the pass's start in 32 bits.
 const uint64_t kMostRelative = 0xFFFFFFF0u;
 const unsigned char kFateBits[] = {0, 1, 2, 3};  // pending, frame, no hash, too long
@@ -97,16 +101,35 @@ void FrameScanner::Reset(uint64_t start) {
 }
 
 void FrameScanner::StartPass(uint64_t start) {
+  // What is known of "]" holds only from where the old pass had looked.
+  if (start < m_scan) m_closeScan = start;
   m_start = m_scan = start;
   m_lastHash = m_cut = kNone;
+  // A small table is kept for the next pass; a large one goes.
+  if (m_slots.size() > kKeptSlots) {
+    std::vector<uint64_t>().swap(m_slots);
+  } else if (m_used > 0) {
+    std::fill(m_slots.begin(), m_slots.end(), 0);
+  }
   m_used = 0;
-  std::vector<uint64_t>().swap(m_slots);
+  if (m_fates.capacity() > kKeptFates) std::vector<uint8_t>().swap(m_fates);
   m_fates.clear();
   m_fatesBase = start;
 }
 
+// Forgets the fates of openings the walk has passed, once they are many.
+void FrameScanner::TrimFates() {
+  if (m_walk < m_fatesBase) return;
+  const uint64_t passed = (m_walk - m_fatesBase) / 4;
+  if (passed < kKeptFates || passed < m_fates.size() / 2) return;
+  const size_t drop = passed < m_fates.size() ? static_cast<size_t>(passed) : m_fates.size();
+  m_fates.erase(m_fates.begin(), m_fates.begin() + static_cast<std::ptrdiff_t>(drop));
+  m_fatesBase += 4 * uint64_t(drop);
+}
+
 void FrameScanner::WalkFrom(uint64_t from) {
   m_walk = from;
+  TrimFates();
   m_atOpening = false;
   m_firstOpening = kNone;
   m_firstFate = Fate::kPending;
@@ -134,6 +157,9 @@ FrameScanner::Step FrameScanner::Next(const TextView& text, FramePosition& frame
           from < text.End() ? FirstOf(text.At(from), text.End() - from, '[') : nullptr;
       if (!open) {
         m_walk = text.End();
+        // What the pass holds concerns openings the walk has left behind.
+        if (m_walk > m_scan) StartPass(m_walk);
+        TrimFates();
         return text.finished ? Step::kNoOpening : Step::kNeedMore;
       }
       m_walk = text.base + static_cast<uint64_t>(open - text.data);
@@ -172,8 +198,10 @@ FrameScanner::Step FrameScanner::TakeFrame(const TextView& text, uint64_t open,
 // What `open` comes to, taking in cells until the bytes decide it.
 Fate FrameScanner::Decide(const TextView& text, uint64_t open) {
   for (;;) {
-    // Openings in cells that the pass did not record start a pass of their own.
-    if (open >= m_cut || open - m_start >= kMostRelative) StartPass(open);
+    // Openings in cells that the pass did not record start a pass of their
+    // own, and so do openings past every cell taken in: what the pass holds
+    // then concerns only openings the walk has left behind.
+    if (open > m_scan || open >= m_cut || open - m_start >= kMostRelative) StartPass(open);
     if (open < m_scan) {
       const Fate fate = FateOf(open);
       if (fate != Fate::kPending) return fate;
@@ -198,6 +226,7 @@ Fate FrameScanner::FateOf(uint64_t open) const {
 }
 
 void FrameScanner::SetFate(uint64_t open, Fate fate) {
+  if (open < m_fatesBase) return;  // the walk is past it
   const uint64_t index = open - m_fatesBase;
   const size_t byte = static_cast<size_t>(index / 4);
   if (byte >= m_fates.size()) m_fates.resize(byte + 1, 0);
@@ -207,10 +236,15 @@ void FrameScanner::SetFate(uint64_t open, Fate fate) {
 
 // Takes in the cell that starts at m_scan; false when its "]" is not there.
 bool FrameScanner::TakeCell(const TextView& text) {
-  if (m_scan >= text.End()) return false;
+  // Bytes looked at before without finding the "]" are not looked at again.
+  const uint64_t from = m_closeScan > m_scan ? m_closeScan : m_scan;
+  if (from >= text.End()) return false;
   const char* start = text.At(m_scan);
-  const char* close = FirstOf(start, text.End() - m_scan, ']');
-  if (!close) return false;
+  const char* close = FirstOf(text.At(from), text.End() - from, ']');
+  if (!close) {
+    m_closeScan = text.End();
+    return false;
+  }
   const uint64_t size = static_cast<uint64_t>(close - start);
   Cell cell{m_scan, m_scan + size, kNone, kNone, m_lastHash};
   if (const char* open = FirstOf(start, size, '[')) {

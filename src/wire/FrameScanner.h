@@ -115,6 +115,7 @@ class FrameScanner {
   void Erase(size_t slot);
   bool Grow();
   void StartPass(uint64_t start);
+  void TrimFates();
   uint64_t DeadBelow(uint64_t end) const;
   Step TakeFrame(const TextView& text, uint64_t open, FramePosition& frame);
 
@@ -125,6 +126,7 @@ class FrameScanner {
   // The pass: openings from m_start on, cells before m_scan taken in.
   uint64_t m_start = 0;
   uint64_t m_scan = 0;
+  uint64_t m_closeScan = 0;     // no "]" from m_scan up to here
   uint64_t m_lastHash = kNone;  // the last "#" before m_scan, from m_start on
   uint64_t m_cut = kNone;       // cells that start from here on are not recorded
 

@@ -58,6 +58,10 @@ const RegistryEntry* FindEntry(const char* tag, size_t length) {
     }
     size_t of[kPosCommandClassCount];
   } tagLengths;
+  // Tags mostly come spelled as the table spells them: bytes first.
+  for (size_t i = 0; i < kPosCommandClassCount; ++i)
+    if (tagLengths.of[i] == length && std::memcmp(kRegistry[i].getTagKey(), tag, length) == 0)
+      return &kRegistry[i];
   for (size_t i = 0; i < kPosCommandClassCount; ++i)
     if (tagLengths.of[i] == length &&
         brivane::platform::MbsNbICmp(kRegistry[i].getTagKey(), tag, length) == 0)
@@ -87,7 +91,27 @@ ParseStatus Parse(const char* text, size_t length, size_t& offset, CPosCommandBa
     Log(kLineNoOpening, messages::kMsgNoOpening);
     return ParseStatus::kNoFrame;
   }
-  const Tag tag{text + frame.open, frame.openEnd - frame.open + 1};
+  const ParseStatus status = MakeCommand(
+      text + frame.open,
+      FrameShape{frame.openEnd - frame.open, frame.close - frame.open, frame.closeEnd - frame.open,
+                 length == kUnbounded ? kUnbounded : length - frame.open},
+      command);
+  if (status == ParseStatus::kCreated) offset = frame.closeEnd + 1;
+  return status;
+}
+
+}  // namespace
+
+size_t FrameShape::BodyEnd(const char* frame) const {
+  const char* hash =
+      static_cast<const char*>(std::memchr(frame + openEnd + 1, '#', close - openEnd));
+  const size_t start = hash ? static_cast<size_t>(hash - frame) + 1 : openEnd + 1;
+  return start + (close - openEnd - 1 - 1);
+}
+
+ParseStatus MakeCommand(const char* frame, const FrameShape& shape, CPosCommandBase*& command) {
+  command = nullptr;
+  const Tag tag{frame, shape.openEnd + 1};
   const RegistryEntry* entry = FindEntry(tag.text, tag.length);
   if (!entry) {
     Log(kLineUnknownTag, messages::kMsgUnknownTag, tag);
@@ -95,19 +119,18 @@ ParseStatus Parse(const char* text, size_t length, size_t& offset, CPosCommandBa
   }
   CPosCommandPtr<> made(entry->create());
   if (!made) return ParseStatus::kNotCreated;
-  Log(kLineParseStart, messages::kMsgParseStart, tag, text + frame.open,
-      frame.closeEnd - frame.open + 1);
-  // The body starts after the first "#" behind the opening tag and keeps the
-  // length between the tags less one, even when that "#" stands late.
+  Log(kLineParseStart, messages::kMsgParseStart, tag, frame, shape.closeEnd + 1);
   const char* hash = static_cast<const char*>(
-      std::memchr(text + frame.openEnd + 1, '#', frame.close - frame.openEnd));
+      std::memchr(frame + shape.openEnd + 1, '#', shape.close - shape.openEnd));
   if (!hash) {
     made.reset();
     Log(kLineNoHash, messages::kMsgNoHash, tag);
     return ParseStatus::kLoadFailed;
   }
   const char* body = hash + 1;
-  size_t length = frame.close - frame.openEnd - 1 - 1;
+  size_t end = shape.BodyEnd(frame);
+  if (end > shape.textLeft) end = shape.textLeft;
+  size_t length = end - static_cast<size_t>(body - frame);
   // The body never runs past the text's NUL.
   const void* nul = std::memchr(body, '\0', length);
   if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - body);
@@ -116,13 +139,10 @@ ParseStatus Parse(const char* text, size_t length, size_t& offset, CPosCommandBa
     Log(kLineParseError, messages::kMsgParseError, tag);
     return ParseStatus::kLoadFailed;
   }
-  offset = frame.closeEnd + 1;
   Log(kLineParseDone, messages::kMsgParseDone, tag);
   command = made.release();
   return ParseStatus::kCreated;
 }
-
-}  // namespace
 
 ParseStatus ParseCommand(const char* text, size_t length, size_t& offset,
                          CPosCommandBase*& command) {
