@@ -175,16 +175,15 @@ CommandReading ReadCommand(CPosCommandBase& command, size_t offset, size_t lengt
   // field's key with the index written as the getter writes it.
   std::vector<std::set<int>> stored(static_cast<size_t>(schema.nFieldCount));
   const CParamStringArray& params = command.GetParams();
-  for (int i = 0; i < params.GetSize(); ++i) {
-    const CParamPair& pair = params.PairAt(i);
+  CString key, value;
+  for (int i = 0; params.GetAt(i, key, value); ++i) {
     int index = 0;
-    const CPosFieldInfo* field = schema.FindField(pair.m_strKey, index);
+    const CPosFieldInfo* field = schema.FindField(key, index);
     if (field && field->bIndexed &&
-        std::strcmp(pair.m_strKey.c_str() + std::strlen(field->pszKey),
-                    std::to_string(index).c_str()) == 0) {
+        std::strcmp(key.c_str() + std::strlen(field->pszKey), std::to_string(index).c_str()) == 0) {
       stored[static_cast<size_t>(field - schema.pFields)].insert(index);
     } else if (!field || field->bIndexed) {
-      reading.unknown.emplace_back(Str(pair.m_strKey), Str(pair.m_strValue));
+      reading.unknown.emplace_back(Str(key), Str(value));
     }
   }
   for (int i = 0; i < schema.nFieldCount; ++i) {
