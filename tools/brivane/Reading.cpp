@@ -126,19 +126,17 @@ std::string Shorten(const std::string& text, size_t limit) {
   return n == text.size() ? text : text.substr(0, n) + "...";
 }
 
-// Why no command came of a stretch, in words.
-std::string Detail(const SkippedStretch& stretch) {
+// Why no command came of a stretch, in words; `tag` is its tag as shown.
+std::string Detail(const SkippedStretch& stretch, const std::string& tag) {
   switch (stretch.kind) {
-    case SkipKind::kUnknownTag: return "unknown tag " + Shorten(stretch.tag, 80);
-    case SkipKind::kNotCreated:
-      return "no command could be made of this " + Shorten(stretch.tag, 80) + " frame";
+    case SkipKind::kUnknownTag: return "unknown tag " + tag;
+    case SkipKind::kNotCreated: return "no command could be made of this " + tag + " frame";
     case SkipKind::kNoFrame: break;
   }
   switch (stretch.opening) {
     case FirstOpening::kNoEnd: return "\"[\" without \"]\"";
-    case FirstOpening::kNoClose: return Shorten(stretch.tag, 40) + " is never closed";
-    case FirstOpening::kNoHash:
-      return "no \"#\" between " + Shorten(stretch.tag, 40) + " and its closing tag";
+    case FirstOpening::kNoClose: return tag + " is never closed";
+    case FirstOpening::kNoHash: return "no \"#\" between " + tag + " and its closing tag";
     case FirstOpening::kNone: break;
   }
   return "not part of any command";
@@ -155,11 +153,12 @@ class StretchReader final : public WalkHandler {
     m_handler.OnCommand(ReadCommand(command, m_base + offset, length));
   }
 
+  // A frame's tag is reported with it; a stray opening's only in the words.
   void OnSkipped(const SkippedStretch& stretch) override {
     const bool frame = stretch.kind != SkipKind::kNoFrame;
+    const std::string tag = Shorten(stretch.tag, frame ? 80 : 40);
     m_handler.OnSkipped(Skipped{m_base + stretch.offset, m_text + stretch.offset, stretch.length,
-                                stretch.kind, frame ? Shorten(stretch.tag, 80) : std::string(),
-                                Detail(stretch)});
+                                stretch.kind, frame ? tag : std::string(), Detail(stretch, tag)});
   }
 
  private:
