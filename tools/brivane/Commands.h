@@ -24,6 +24,8 @@ enum ExitStatus {
 class Output {
  public:
   explicit Output(std::FILE* stream) : m_stream(stream) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
 
   // Writes `text` whole; writes nothing once anything has failed.
   void Write(const std::string& text);
