@@ -1,5 +1,7 @@
 #include "Args.h"
 
+#include "Text.h"
+
 namespace brivane_cli {
 namespace {
 
@@ -38,7 +40,7 @@ bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInf
       const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
       option = FindLong(options, name);
       if (!option) {
-        error = "unknown option --" + name;
+        error = "unknown option --" + ShowUtf8(name);
         return false;
       }
       if (eq != std::string::npos) {
@@ -52,12 +54,12 @@ bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInf
     } else {
       option = FindShort(options, arg[1]);
       if (!option) {
-        error = "unknown option " + arg.substr(0, 2);
+        error = "unknown option " + ShowUtf8(arg.substr(0, 2));
         return false;
       }
       if (arg.size() > 2) {
         if (!option->takesValue) {
-          error = "unknown option " + arg;
+          error = "unknown option " + ShowUtf8(arg);
           return false;
         }
         value = arg.substr(2);

@@ -29,7 +29,7 @@ struct Args {
 // "--name", "--name=value", "--name value", "-x", "-x value", "-xvalue";
 // "--" ends the options and "-" alone is an operand. Returns false with
 // `error` set for an unknown option, a missing value or a value given to a
-// flag.
+// flag; what the user typed appears in it escaped, safe to show.
 bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionInfo>& options,
                Args& args, std::string& error);
 

@@ -1,4 +1,3 @@
-#include "Args.h"
 #include "Commands.h"
 #include "Decode.h"
 #include "Text.h"
@@ -27,25 +26,22 @@ const char kHelp[] =
 
 }  // namespace
 
-int RunDecode(const std::vector<std::string>& argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+int RunDecode(const std::vector<std::string>& argv, std::FILE* in, Output& out, std::FILE* err) {
   Args args;
-  std::string error;
-  if (!ParseArgs(argv, {{"json", 0, false}, {"help", 'h', false}}, args, error))
-    return UsageError(err, "decode", error);
-  if (args.Has("help")) {
-    Write(out, kHelp);
-    return kExitOk;
-  }
+  int status = kExitOk;
+  if (!ParseCommandLine({"decode", kHelp, {{"json", 0, false}}}, argv, out, err, args, status))
+    return status;
   std::vector<std::string> files = args.operands;
   if (files.empty()) files.push_back("-");
 
   std::string report;
   DecodeReport decoder(args.Has("json"), report);
-  decoder.SetFlush([out](std::string& text) {
-    Write(out, text);
+  decoder.SetFlush([&out](std::string& text) {
+    out.Write(text);
     text.clear();
   });
   bool unreadable = false;
+  std::string error;
   for (const std::string& file : files) {
     std::string bytes;
     if (file == "-") {
@@ -62,9 +58,8 @@ int RunDecode(const std::vector<std::string>& argv, std::FILE* in, std::FILE* ou
       unreadable = true;
     }
   }
-  const int status = decoder.Finish();
-  Write(out, report);
-  std::fflush(out);
+  status = decoder.Finish();
+  out.Write(report);
   return unreadable ? kExitFailure : status;
 }
 

@@ -1,13 +1,10 @@
 #include <brivane/Brivane.h>
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
-#include "Args.h"
 #include "Commands.h"
 #include "Describe.h"
 #include "Text.h"
@@ -86,15 +83,11 @@ bool Put(CPosCommandBase& command, const CPosCommandSchema& schema, const std::s
 
 }  // namespace
 
-int RunEncode(const std::vector<std::string>& argv, std::FILE* out, std::FILE* err) {
+int RunEncode(const std::vector<std::string>& argv, Output& out, std::FILE* err) {
   Args args;
-  std::string error;
-  if (!ParseArgs(argv, {{"output", 'o', true}, {"help", 'h', false}}, args, error))
-    return UsageError(err, "encode", error);
-  if (args.Has("help")) {
-    Write(out, kHelp);
-    return kExitOk;
-  }
+  int status = kExitOk;
+  if (!ParseCommandLine({"encode", kHelp, {{"output", 'o', true}}}, argv, out, err, args, status))
+    return status;
   if (args.operands.empty()) return UsageError(err, "encode", "no class given");
   const CPosCommandSchema* schema = FindClass(args.operands.front());
   if (!schema) {
@@ -107,6 +100,7 @@ int RunEncode(const std::vector<std::string>& argv, std::FILE* out, std::FILE* e
     Write(err, "brivane encode: out of memory\n");
     return kExitFailure;
   }
+  std::string error;
   for (size_t i = 1; i < args.operands.size(); ++i) {
     const std::string& pair = args.operands[i];
     const size_t eq = pair.find('=');
@@ -131,11 +125,11 @@ int RunEncode(const std::vector<std::string>& argv, std::FILE* out, std::FILE* e
   std::string text(static_cast<size_t>(command->SaveMem(nullptr, 0)), '\0');
   command->SaveMem(&text[0], static_cast<unsigned>(text.size()));
   text.pop_back();  // the NUL
-  if (isatty(fileno(out))) {
+  if (out.IsTerminal()) {
     // Shown, not sent: code page 932 becomes UTF-8 and CR LF a new line.
-    Write(out, ShowCp932(text.substr(0, text.size() - 2)) + "\n");
+    out.Write(ShowCp932(text.substr(0, text.size() - 2)) + "\n");
   } else {
-    Write(out, text);
+    out.Write(text);
   }
   return kExitOk;
 }

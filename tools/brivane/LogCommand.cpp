@@ -1,6 +1,5 @@
 #include <brivane/PosLog.h>
 
-#include "Args.h"
 #include "Commands.h"
 #include "Describe.h"
 #include "LogView.h"
@@ -25,14 +24,10 @@ const char kHelp[] =
 
 }  // namespace
 
-int RunLog(const std::vector<std::string>& argv, std::FILE* out, std::FILE* err) {
+int RunLog(const std::vector<std::string>& argv, Output& out, std::FILE* err) {
   Args args;
-  std::string error;
-  if (!ParseArgs(argv, {{"help", 'h', false}}, args, error)) return UsageError(err, "log", error);
-  if (args.Has("help")) {
-    Write(out, kHelp);
-    return kExitOk;
-  }
+  int status = kExitOk;
+  if (!ParseCommandLine({"log", kHelp, {}}, argv, out, err, args, status)) return status;
   if (args.operands.size() > 1) return UsageError(err, "log", "too many arguments");
   const bool own = args.operands.empty();
   const std::string path = own ? Str(PosLogGetPath()) : args.operands.front();
@@ -43,7 +38,7 @@ int RunLog(const std::vector<std::string>& argv, std::FILE* out, std::FILE* err)
         "its log only in the TEMP directory, this program's as $TEMP/Brivane(brivane).Log\n");
     return kExitFailure;
   }
-  std::string bytes;
+  std::string bytes, error;
   if (!ReadFile(path, bytes, error)) {
     Write(err, "brivane log: cannot read " + ShowUtf8(path) + ": " + error + "\n");
     return kExitFailure;
@@ -53,7 +48,7 @@ int RunLog(const std::vector<std::string>& argv, std::FILE* out, std::FILE* err)
   for (const std::string& note : notes)
     Write(err, "brivane log: " + ShowUtf8(path) + ": " + note + "\n");
   if (text.empty()) Write(err, "brivane log: " + ShowUtf8(path) + " holds no entries yet\n");
-  Write(out, text);
+  out.Write(text);
   return kExitOk;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Args.h"
 #include "Commands.h"
 #include "Describe.h"
 #include "Json.h"
@@ -123,15 +122,11 @@ void JsonClass(JsonWriter& json, const CPosCommandSchema& schema) {
 
 }  // namespace
 
-int RunSchema(const std::vector<std::string>& argv, std::FILE* out, std::FILE* err) {
+int RunSchema(const std::vector<std::string>& argv, Output& out, std::FILE* err) {
   Args args;
-  std::string error;
-  if (!ParseArgs(argv, {{"json", 0, false}, {"help", 'h', false}}, args, error))
-    return UsageError(err, "schema", error);
-  if (args.Has("help")) {
-    Write(out, kHelp);
-    return kExitOk;
-  }
+  int status = kExitOk;
+  if (!ParseCommandLine({"schema", kHelp, {{"json", 0, false}}}, argv, out, err, args, status))
+    return status;
   if (args.operands.size() > 1) return UsageError(err, "schema", "too many arguments");
   const CPosCommandSchema* one = nullptr;
   if (!args.operands.empty()) {
@@ -158,7 +153,7 @@ int RunSchema(const std::vector<std::string>& argv, std::FILE* out, std::FILE* e
   } else {
     text = one ? ListFields(*one) : ListClasses();
   }
-  Write(out, text);
+  out.Write(text);
   return kExitOk;
 }
 

@@ -228,4 +228,16 @@ bool Utf8ToCp932(const std::string& text, std::string& out) {
   return converter.Ok() && converter.Run(text.data(), text.size(), out);
 }
 
+size_t ExcerptLength(const char* text, size_t length, size_t limit) {
+  if (length <= limit) return length;
+  size_t n = 0;
+  while (n < limit) {
+    const unsigned char c = static_cast<unsigned char>(text[n]);
+    const size_t step = PosIsLeadByte(c) ? 2 : 1;
+    if (n + step > limit) break;
+    n += step;
+  }
+  return n;
+}
+
 }  // namespace brivane_cli

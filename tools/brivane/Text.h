@@ -7,6 +7,7 @@
 #ifndef BRIVANE_CLI_TEXT_H
 #define BRIVANE_CLI_TEXT_H
 
+#include <cstddef>
 #include <string>
 
 namespace brivane_cli {
@@ -27,6 +28,10 @@ std::string ShowUtf8(const std::string& text);
 // Converts UTF-8 `text` to code page 932 into `out`. False when `text` is not
 // valid UTF-8 or holds a character that code page 932 has no byte form for.
 bool Utf8ToCp932(const std::string& text, std::string& out);
+
+// How many of the `length` code page 932 bytes at `text` make an excerpt of
+// at most `limit` bytes that does not cut a double-byte character.
+size_t ExcerptLength(const char* text, size_t length, size_t limit);
 
 }  // namespace brivane_cli
 

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+
+#include "ToolProcess.h"
 
 namespace {
 
@@ -23,14 +25,7 @@ std::string ReadAll(const std::string& path) {
 
 // Runs the tool with TEMP set to kTemp; returns its exit status and output.
 int RunTool(const std::string& args, std::string& out) {
-  const std::string command = "TEMP='" + kTemp + "' '" BRIVANE_TOOL_PATH "' " + args;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return brivane_cli_test::RunToolIn(kTemp, args, out);
 }
 
 TEST(OwnLog, ShowsTheToolsOwnLogInTimeOrderAfterAWrap) {

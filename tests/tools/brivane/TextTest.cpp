@@ -153,6 +153,8 @@ TEST(Args, RefusesWhatItDoesNotKnow) {
       {{"--json=1"}, "option --json takes no value"},
       {{"--output"}, "option --output needs a value"},
       {{"a", "-o"}, "option --output needs a value"},
+      {{"--j\x1b[2J"}, "unknown option --j\\x1b[2J"},  // shown escaped
+      {{"-\xff"}, "unknown option -\\xff"},
   };
   for (const auto& c : cases) {
     Args args;

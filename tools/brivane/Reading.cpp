@@ -1,0 +1,182 @@
+#include "Reading.h"
+
+#include <brivane/Brivane.h>
+
+#include <cstring>
+#include <set>
+
+#include "Describe.h"
+#include "Text.h"
+
+namespace brivane_cli {
+namespace {
+
+Failure FailureOf(const CTypeChangeException& e) {
+  return Failure{"CTypeChangeException",
+                 {{"data", Str(e.m_strData)},
+                  {"type", Str(e.m_strType)},
+                  {"key", Str(e.m_strKey)},
+                  {"min", Str(e.m_strMin)},
+                  {"max", Str(e.m_strMax)}},
+                 DescribeFailure(e)};
+}
+
+Failure FailureOf(const CTagFindException& e) {
+  return Failure{"CTagFindException",
+                 {{"class", Str(e.m_strClass)},
+                  {"tag", Str(e.m_strTag)},
+                  {"key", Str(e.m_strKey)},
+                  {"data", Str(e.m_strData)}},
+                 DescribeFailure(e)};
+}
+
+Failure FailureOf(const CGetNullData& e) {
+  return Failure{
+      "CGetNullData", {{"class", Str(e.m_strClass)}}, "empty " + Str(e.m_strClass) + " value"};
+}
+
+// Item `index` of `field` (0 for a plain field) through the class's getter.
+Reading Read(CPosCommandBase& command, const CPosFieldInfo& field, int index) {
+  Reading reading;
+  reading.index = reading.last = index;
+  reading.key = Str(field.GetKey(index));
+  try {
+    CString value;
+    reading.status = field.pfnGet(command, index, value) ? Status::kEmpty : Status::kOk;
+    reading.value = Str(value);
+  } catch (const CPosFindException&) {
+    reading.status = Status::kMissing;
+    return reading;
+  } catch (const CTypeChangeException& e) {
+    reading.status = Status::kError;
+    reading.failure = FailureOf(e);
+  } catch (const CTagFindException& e) {
+    reading.status = Status::kError;
+    reading.failure = FailureOf(e);
+  } catch (const CGetNullData& e) {
+    reading.status = Status::kError;
+    reading.failure = FailureOf(e);
+  }
+  try {
+    reading.text = Str(command.GetParams().GetData(reading.key.c_str()));
+  } catch (const CPosFindException&) {
+  }
+  return reading;
+}
+
+Reading MissingItems(const CPosFieldInfo& field, long long first, long long last) {
+  Reading reading;
+  reading.index = first;
+  reading.last = last;
+  reading.key = Str(field.GetKey(static_cast<int>(first)));
+  return reading;
+}
+
+// The items of an indexed field: those stored (the class reads them by
+// their index), with the runs of 1..count that are missing between them.
+void ReadItems(CPosCommandBase& command, const std::set<int>& stored, FieldReading& out) {
+  const CPosFieldInfo& field = *out.field;
+  out.count = field.pfnCount(command);
+  long long next = 1;
+  for (const int index : stored) {
+    if (index >= 1 && index > next) out.readings.push_back(MissingItems(field, next, index - 1));
+    out.readings.push_back(Read(command, field, index));
+    out.readings.back().counted = index >= 1 && index <= out.count;
+    if (index >= 1) next = static_cast<long long>(index) + 1;
+  }
+  if (next <= out.count) out.readings.push_back(MissingItems(field, next, out.count));
+}
+
+CommandReading ReadCommand(CPosCommandBase& command, size_t offset, size_t length) {
+  CommandReading reading;
+  reading.offset = offset;
+  reading.length = length;
+  reading.schema = PosCommandGetSchema(command.GetClassType());
+  const CPosCommandSchema& schema = *reading.schema;
+  // Which stored keys the class reads: a plain field's key, or an indexed
+  // field's key with the index written as the getter writes it.
+  std::vector<std::set<int>> stored(static_cast<size_t>(schema.nFieldCount));
+  CString key, value;
+  for (int i = 0; command.GetParams().GetAt(i, key, value); ++i) {
+    int index = 0;
+    const CPosFieldInfo* field = schema.FindField(key, index);
+    if (field && field->bIndexed &&
+        std::strcmp(key.c_str() + std::strlen(field->pszKey), std::to_string(index).c_str()) == 0) {
+      stored[static_cast<size_t>(field - schema.pFields)].insert(index);
+    } else if (!field || field->bIndexed) {
+      reading.unknown.emplace_back(Str(key), Str(value));
+    }
+  }
+  for (int i = 0; i < schema.nFieldCount; ++i) {
+    FieldReading field{&schema.pFields[i], 0, {}};
+    if (field.field->bIndexed) {
+      ReadItems(command, stored[static_cast<size_t>(i)], field);
+    } else {
+      field.readings.push_back(Read(command, *field.field, 0));
+    }
+    for (const Reading& r : field.readings) reading.problems += r.status == Status::kError;
+    reading.fields.push_back(std::move(field));
+  }
+  reading.problems += static_cast<int>(reading.unknown.size());
+  return reading;
+}
+
+std::string Shorten(const std::string& text, size_t limit) {
+  const size_t n = ExcerptLength(text.data(), text.size(), limit);
+  return n == text.size() ? text : text.substr(0, n) + "...";
+}
+
+// Why no command came of a stretch, in words; `tag` is its tag as shown.
+std::string Detail(const SkippedStretch& stretch, const std::string& tag) {
+  switch (stretch.kind) {
+    case SkipKind::kUnknownTag: return "unknown tag " + tag;
+    case SkipKind::kNotCreated: return "no command could be made of this " + tag + " frame";
+    case SkipKind::kNoFrame: break;
+  }
+  switch (stretch.opening) {
+    case FirstOpening::kNoEnd: return "\"[\" without \"]\"";
+    case FirstOpening::kNoClose: return tag + " is never closed";
+    case FirstOpening::kNoHash: return "no \"#\" between " + tag + " and its closing tag";
+    case FirstOpening::kNone: break;
+  }
+  return "not part of any command";
+}
+
+// One NUL-free stretch of the text, `base` bytes from its start, walked
+// into readings.
+class StretchReader final : public WalkHandler {
+ public:
+  StretchReader(const char* text, size_t base, ReadingHandler& handler)
+      : m_text(text), m_base(base), m_handler(handler) {}
+
+  void OnCommand(CPosCommandBase& command, size_t offset, size_t length) override {
+    m_handler.OnCommand(ReadCommand(command, m_base + offset, length));
+  }
+
+  // A frame's tag is reported with it; a stray opening's only in the words.
+  void OnSkipped(const SkippedStretch& stretch) override {
+    const bool frame = stretch.kind != SkipKind::kNoFrame;
+    const std::string tag = Shorten(stretch.tag, frame ? 80 : 40);
+    m_handler.OnSkipped(Skipped{m_base + stretch.offset, m_text + stretch.offset, stretch.length,
+                                stretch.kind, frame ? tag : std::string(), Detail(stretch, tag)});
+  }
+
+ private:
+  const char* m_text;
+  size_t m_base;
+  ReadingHandler& m_handler;
+};
+
+}  // namespace
+
+void ReadText(const std::string& text, ReadingHandler& handler) {
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find('\0', start);
+    if (end == std::string::npos) end = text.size();
+    StretchReader reader(text.data() + start, start, handler);
+    WalkText(text.data() + start, end - start, reader);
+    start = end + 1;
+  }
+}
+
+}  // namespace brivane_cli
