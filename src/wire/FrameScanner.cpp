@@ -13,13 +13,23 @@ namespace {
 // of one cell come out of one pass.
 const uint64_t kPrime = (uint64_t(1) << 61) - 1;
 
+// a * b mod 2^61 - 1 for a, b < 2^61.
+#if defined(__SIZEOF_INT128__)
+uint64_t MulMod(uint64_t a, uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  const uint64_t low = static_cast<uint64_t>(product) & kPrime;
+  const uint64_t high = static_cast<uint64_t>(product >> 61);
+  const uint64_t sum = low + high;
+  return sum >= kPrime ? sum - kPrime : sum;
+}
+#else
 uint64_t Reduce(uint64_t x) {
   x = (x & kPrime) + (x >> 61);
   x = (x & kPrime) + (x >> 61);
   return x >= kPrime ? x - kPrime : x;
 }
 
-// a * b mod 2^61 - 1 for a, b < 2^61, in 64-bit arithmetic only.
+// In 64-bit arithmetic only.
 uint64_t MulMod(uint64_t a, uint64_t b) {
   const uint64_t a1 = a >> 32, a0 = a & 0xFFFFFFFFu;
   const uint64_t b1 = b >> 32, b0 = b & 0xFFFFFFFFu;
@@ -29,6 +39,13 @@ uint64_t MulMod(uint64_t a, uint64_t b) {
   const uint64_t sum = (high << 3) + (mid >> 29) + ((mid & ((uint64_t(1) << 29) - 1)) << 32) +
                        (low >> 61) + (low & kPrime);
   return Reduce(sum);
+}
+#endif
+
+// One more byte in front of a tag hashed from its end.
+uint64_t HashStep(uint64_t hash, uint64_t base, unsigned char byte) {
+  const uint64_t sum = MulMod(hash, base) + byte;
+  return sum >= kPrime ? sum - kPrime : sum;
 }
 
 uint64_t RandomBase() {
@@ -48,6 +65,8 @@ uint32_t Print(uint64_t hash, uint64_t length) {
 }
 
 const size_t kFirstSlots = 16;
+// Cells up to this size are looked through byte by byte.
+const uint64_t kSmallCell = 48;
 // What a new pass keeps of the last one's memory.
 const size_t kKeptSlots = 1024;
 const size_t kKeptFates = 16 * 1024;
@@ -247,14 +266,28 @@ bool FrameScanner::TakeCell(const TextView& text) {
   }
   const uint64_t size = static_cast<uint64_t>(close - start);
   Cell cell{m_scan, m_scan + size, kNone, kNone, m_lastHash};
-  if (const char* open = FirstOf(start, size, '[')) {
+  const char* open = nullptr;
+  const char* firstHash = nullptr;
+  const char* lastHash = nullptr;
+  if (size <= kSmallCell) {  // one look at each byte beats three searches
+    for (const char* p = start; p != close; ++p) {
+      if (*p == '[' && !open) open = p;
+      if (*p == '#') {
+        if (!firstHash) firstHash = p;
+        lastHash = p;
+      }
+    }
+  } else {
+    open = FirstOf(start, size, '[');
+    if (open) firstHash = FirstOf(start, size, '#');
+    lastHash = LastOf(start, size, '#');
+  }
+  if (open) {
     cell.firstOpen = m_scan + static_cast<uint64_t>(open - start);
-    if (const char* hash = FirstOf(start, size, '#'))
-      cell.firstHash = m_scan + static_cast<uint64_t>(hash - start);
+    if (firstHash) cell.firstHash = m_scan + static_cast<uint64_t>(firstHash - start);
     SettleCell(text, cell);
   }
-  if (const char* hash = LastOf(start, size, '#'))
-    m_lastHash = m_scan + static_cast<uint64_t>(hash - start);
+  if (lastHash) m_lastHash = m_scan + static_cast<uint64_t>(lastHash - start);
   m_scan = cell.end + 1;
   return true;
 }
@@ -266,7 +299,7 @@ void FrameScanner::SettleCell(const TextView& text, const Cell& cell) {
   uint64_t shortest = kNone, shortestHash = 0;
   for (uint64_t pos = cell.end;; --pos) {
     const unsigned char c = static_cast<unsigned char>(*text.At(pos));
-    hash = Reduce(MulMod(hash, m_hashBase) + c);
+    hash = HashStep(hash, m_hashBase, c);
     if (c == '[') {
       if (shortest == kNone) shortest = pos, shortestHash = hash;
       // A tag as long as one a holder already matched has that holder.
@@ -364,7 +397,7 @@ void FrameScanner::Rekey(const TextView& text, uint64_t holderEnd, uint64_t belo
   if (open == kNone) return;
   uint64_t hash = 0;
   for (uint64_t pos = holderEnd;; --pos) {
-    hash = Reduce(MulMod(hash, m_hashBase) + static_cast<unsigned char>(*text.At(pos)));
+    hash = HashStep(hash, m_hashBase, static_cast<unsigned char>(*text.At(pos)));
     if (pos == open) break;
   }
   Insert(Print(hash, holderEnd - open + 1), open, true);
