@@ -11,6 +11,7 @@
 #include <brivane/PosBaseData.h>
 #include <brivane/PosCommandBase.h>
 #include <brivane/PosCommandCreate.h>
+#include <brivane/PosCommandReader.h>
 #include <brivane/PosDateTime.h>
 #include <brivane/PosEnum.h>
 #include <brivane/PosEnumTypes.h>

@@ -6,9 +6,10 @@
 // it, or that has no copy at all, is given up, and the search goes on from
 // the byte after its "[".
 //
-// Work stays linear in the bytes examined for every input: the direct search
-// runs while it pays, and openings that would rescan the same text again and
-// again are settled through an index of the tags built as the scan goes.
+// The search looks for each opening's copy directly while that pays, and
+// hands over to the frame engine (FrameScanner.h) when openings would
+// rescan the same text again and again, so that its work stays linear in
+// the text and its memory below two bytes a byte.
 #ifndef BRIVANE_WIRE_FRAMESEARCH_H
 #define BRIVANE_WIRE_FRAMESEARCH_H
 
@@ -29,8 +30,15 @@ struct Frame {
   size_t closeEnd;  // the closing tag's "]"
 };
 
-// Searches the NUL-terminated `text` from byte `start` on; fills `frame` when
-// one is found. Throws only std::bad_alloc.
+// A text that ends at its NUL only.
+const size_t kUnbounded = static_cast<size_t>(-1);
+
+// Searches the text from byte `start` on; fills `frame` when one is found.
+// The text ends at its first NUL, or at `length` bytes when that comes first
+// (kUnbounded: at its NUL only); no byte past its end is read. Throws only
+// std::bad_alloc.
+FrameStatus FindFrame(const char* text, size_t start, size_t length, Frame& frame);
+// The same on a NUL-terminated text.
 FrameStatus FindFrame(const char* text, size_t start, Frame& frame);
 
 }  // namespace brivane

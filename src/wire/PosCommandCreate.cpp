@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "log/Messages.h"
 #include "log/PosLogFile.h"
@@ -59,6 +58,10 @@ const RegistryEntry* FindEntry(const char* tag, size_t length) {
     }
     size_t of[kPosCommandClassCount];
   } tagLengths;
+  // Tags mostly come spelled as the table spells them: bytes first.
+  for (size_t i = 0; i < kPosCommandClassCount; ++i)
+    if (tagLengths.of[i] == length && std::memcmp(kRegistry[i].getTagKey(), tag, length) == 0)
+      return &kRegistry[i];
   for (size_t i = 0; i < kPosCommandClassCount; ++i)
     if (tagLengths.of[i] == length &&
         brivane::platform::MbsNbICmp(kRegistry[i].getTagKey(), tag, length) == 0)
@@ -71,10 +74,10 @@ const RegistryEntry* FindEntry(const char* tag, size_t length) {
 namespace brivane {
 namespace {
 
-// The frame search and the command for a NUL-terminated text.
-ParseStatus ParseTerminated(const char* text, size_t& offset, CPosCommandBase*& command) {
+// The frame search and the command; see ParseCommand.
+ParseStatus Parse(const char* text, size_t length, size_t& offset, CPosCommandBase*& command) {
   Frame frame;
-  switch (FindFrame(text, offset, frame)) {
+  switch (FindFrame(text, offset, length, frame)) {
     case kFrameNoOpening:
       Log(kLineNoOpening, messages::kMsgNoOpening);
       return ParseStatus::kNoFrame;
@@ -88,7 +91,27 @@ ParseStatus ParseTerminated(const char* text, size_t& offset, CPosCommandBase*& 
     Log(kLineNoOpening, messages::kMsgNoOpening);
     return ParseStatus::kNoFrame;
   }
-  const Tag tag{text + frame.open, frame.openEnd - frame.open + 1};
+  const ParseStatus status = MakeCommand(
+      text + frame.open,
+      FrameShape{frame.openEnd - frame.open, frame.close - frame.open, frame.closeEnd - frame.open,
+                 length == kUnbounded ? kUnbounded : length - frame.open},
+      command);
+  if (status == ParseStatus::kCreated) offset = frame.closeEnd + 1;
+  return status;
+}
+
+}  // namespace
+
+size_t FrameShape::BodyEnd(const char* frame) const {
+  const char* hash =
+      static_cast<const char*>(std::memchr(frame + openEnd + 1, '#', close - openEnd));
+  const size_t start = hash ? static_cast<size_t>(hash - frame) + 1 : openEnd + 1;
+  return start + (close - openEnd - 1 - 1);
+}
+
+ParseStatus MakeCommand(const char* frame, const FrameShape& shape, CPosCommandBase*& command) {
+  command = nullptr;
+  const Tag tag{frame, shape.openEnd + 1};
   const RegistryEntry* entry = FindEntry(tag.text, tag.length);
   if (!entry) {
     Log(kLineUnknownTag, messages::kMsgUnknownTag, tag);
@@ -96,19 +119,18 @@ ParseStatus ParseTerminated(const char* text, size_t& offset, CPosCommandBase*& 
   }
   CPosCommandPtr<> made(entry->create());
   if (!made) return ParseStatus::kNotCreated;
-  Log(kLineParseStart, messages::kMsgParseStart, tag, text + frame.open,
-      frame.closeEnd - frame.open + 1);
-  // The body starts after the first "#" behind the opening tag and keeps the
-  // length between the tags less one, even when that "#" stands late.
+  Log(kLineParseStart, messages::kMsgParseStart, tag, frame, shape.closeEnd + 1);
   const char* hash = static_cast<const char*>(
-      std::memchr(text + frame.openEnd + 1, '#', frame.close - frame.openEnd));
+      std::memchr(frame + shape.openEnd + 1, '#', shape.close - shape.openEnd));
   if (!hash) {
     made.reset();
     Log(kLineNoHash, messages::kMsgNoHash, tag);
     return ParseStatus::kLoadFailed;
   }
   const char* body = hash + 1;
-  size_t length = frame.close - frame.openEnd - 1 - 1;
+  size_t end = shape.BodyEnd(frame);
+  if (end > shape.textLeft) end = shape.textLeft;
+  size_t length = end - static_cast<size_t>(body - frame);
   // The body never runs past the text's NUL.
   const void* nul = std::memchr(body, '\0', length);
   if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - body);
@@ -117,24 +139,16 @@ ParseStatus ParseTerminated(const char* text, size_t& offset, CPosCommandBase*& 
     Log(kLineParseError, messages::kMsgParseError, tag);
     return ParseStatus::kLoadFailed;
   }
-  offset = frame.closeEnd + 1;
   Log(kLineParseDone, messages::kMsgParseDone, tag);
   command = made.release();
   return ParseStatus::kCreated;
 }
 
-}  // namespace
-
 ParseStatus ParseCommand(const char* text, size_t length, size_t& offset,
                          CPosCommandBase*& command) {
   command = nullptr;
   try {
-    size_t end = offset;
-    while (end < length && text[end] != '\0') ++end;
-    if (end < length) return ParseTerminated(text, offset, command);
-    // The text runs to `length` without a NUL: search a terminated copy.
-    const std::string copy(text, end);
-    return ParseTerminated(copy.c_str(), offset, command);
+    return Parse(text, length, offset, command);
   } catch (const std::bad_alloc&) {
     return ParseStatus::kNoMemory;
   }
@@ -146,12 +160,9 @@ CPosCommandBase* PosCommandCreate(const char* text, int& offset) {
   if (!text || offset < 0) return nullptr;
   size_t at = static_cast<size_t>(offset);
   CPosCommandBase* command = nullptr;
-  try {
-    brivane::ParseTerminated(text, at, command);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  if (command) offset = static_cast<int>(at);
+  if (brivane::ParseCommand(text, brivane::kUnbounded, at, command) ==
+      brivane::ParseStatus::kCreated)
+    offset = static_cast<int>(at);
   return command;
 }
 

@@ -38,11 +38,24 @@ Outcome Reference(const std::string& text, size_t start) {
   return o;
 }
 
+// The search on the text's bytes as a counted text: bytes past the count
+// must not count, even when they would close a frame.
+Outcome Counted(const std::string& text, size_t start) {
+  const std::string followed = text + "#[A]#[B]#[Q]#]";
+  Frame f{};
+  Outcome o{brivane::FindFrame(followed.c_str(), start, text.size(), f)};
+  o.open = f.open, o.close = f.close, o.closeEnd = f.closeEnd;
+  return o;
+}
+
 // Walks the text as a host does: from each found frame's end, or from the
-// next byte after a failure, comparing both searches at every start.
+// next byte after a failure, comparing the searches at every start.
 void ExpectSameWalk(const std::string& text) {
-  for (size_t start = 0; start <= text.size(); ++start)
-    ASSERT_EQ(Real(text, start), Reference(text, start)) << "text: " << text << " start " << start;
+  for (size_t start = 0; start <= text.size(); ++start) {
+    const Outcome expected = Reference(text, start);
+    ASSERT_EQ(Real(text, start), expected) << "text: " << text << " start " << start;
+    ASSERT_EQ(Counted(text, start), expected) << "text: " << text << " start " << start;
+  }
 }
 
 TEST(FrameSearch, Cases) {
@@ -101,9 +114,22 @@ TEST(FrameSearch, MatchesTheReferenceWhereTheIndexTakesOver) {
     const int count = 20 + static_cast<int>(rng() % 300);
     for (int i = 0; i < count; ++i) text += pieces[rng() % (sizeof(pieces) / sizeof(pieces[0]))];
     // The reference is quadratic: compare from a handful of starts only.
-    for (size_t start : {size_t(0), text.size() / 3, text.size() / 2, text.size()})
+    for (size_t start : {size_t(0), text.size() / 3, text.size() / 2, text.size()}) {
       ASSERT_EQ(Real(text, start), Reference(text, start)) << text << " start " << start;
+      ASSERT_EQ(Counted(text, start), Reference(text, start)) << text << " start " << start;
+    }
   }
+}
+
+// A NUL ends a counted text as it ends a terminated one.
+TEST(FrameSearch, CountedTextEndsAtItsNul) {
+  const std::string text("[A]#x[\0A]#[A]", 14);
+  Frame f{};
+  EXPECT_EQ(brivane::FindFrame(text.data(), 0, text.size(), f), brivane::kFrameNoOpeningEnd);
+  const std::string framed("[A]#[A]\0[B]#[B]", 15);
+  ASSERT_EQ(brivane::FindFrame(framed.data(), 0, framed.size(), f), brivane::kFrameFound);
+  EXPECT_EQ(f.closeEnd, 6u);
+  EXPECT_EQ(brivane::FindFrame(framed.data(), 7, framed.size(), f), brivane::kFrameNoOpening);
 }
 
 TEST(FrameSearch, AdversarialTextsGiveTheWrittenResult) {

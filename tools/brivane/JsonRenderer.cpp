@@ -14,6 +14,7 @@ const char* SkipReason(SkipKind kind) {
     case SkipKind::kNoFrame: return "no-frame";
     case SkipKind::kUnknownTag: return "unknown-tag";
     case SkipKind::kNotCreated: return "not-created";
+    case SkipKind::kTooLong: return "too-long";
   }
   return "";
 }
@@ -77,7 +78,7 @@ class JsonRenderer final : public Renderer {
   }
 
   void OnSkipped(const Skipped& skipped) override {
-    const size_t n = ExcerptLength(skipped.bytes, skipped.length, kExcerpt);
+    const size_t n = ExcerptLength(skipped.excerpt.data(), skipped.length, kExcerpt);
     m_writer.BeginObject();
     m_writer.Member("kind", "skipped");
     m_writer.Member("offset", static_cast<unsigned long long>(skipped.offset));
@@ -85,7 +86,7 @@ class JsonRenderer final : public Renderer {
     m_writer.Member("reason", SkipReason(skipped.kind));
     m_writer.Member("detail", Cp932ToUtf8(skipped.detail));
     if (!skipped.tag.empty()) m_writer.Member("tag", Cp932ToUtf8(skipped.tag));
-    m_writer.Member("text", Cp932ToUtf8(std::string(skipped.bytes, n)));
+    m_writer.Member("text", Cp932ToUtf8(skipped.excerpt.substr(0, n)));
     m_writer.Member("truncated", n < skipped.length);
     m_writer.EndObject();
   }

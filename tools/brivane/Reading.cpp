@@ -87,7 +87,7 @@ void ReadItems(CPosCommandBase& command, const std::set<int>& stored, FieldReadi
   if (next <= out.count) out.readings.push_back(MissingItems(field, next, out.count));
 }
 
-CommandReading ReadCommand(CPosCommandBase& command, size_t offset, size_t length) {
+CommandReading ReadCommand(CPosCommandBase& command, uint64_t offset, uint64_t length) {
   CommandReading reading;
   reading.offset = offset;
   reading.length = length;
@@ -131,52 +131,48 @@ std::string Detail(const SkippedStretch& stretch, const std::string& tag) {
   switch (stretch.kind) {
     case SkipKind::kUnknownTag: return "unknown tag " + tag;
     case SkipKind::kNotCreated: return "no command could be made of this " + tag + " frame";
-    case SkipKind::kNoFrame: break;
+    case SkipKind::kNoFrame:
+    case SkipKind::kTooLong: break;
   }
   switch (stretch.opening) {
     case FirstOpening::kNoEnd: return "\"[\" without \"]\"";
     case FirstOpening::kNoClose: return tag + " is never closed";
     case FirstOpening::kNoHash: return "no \"#\" between " + tag + " and its closing tag";
+    case FirstOpening::kTooLong: return tag + " is not closed within the largest frame read";
     case FirstOpening::kNone: break;
   }
   return "not part of any command";
 }
 
-// One NUL-free stretch of the text, `base` bytes from its start, walked
-// into readings.
-class StretchReader final : public WalkHandler {
+// The walk turned into readings.
+class StreamReader final : public WalkHandler {
  public:
-  StretchReader(const char* text, size_t base, ReadingHandler& handler)
-      : m_text(text), m_base(base), m_handler(handler) {}
+  explicit StreamReader(ReadingHandler& handler) : m_handler(handler) {}
 
-  void OnCommand(CPosCommandBase& command, size_t offset, size_t length) override {
-    m_handler.OnCommand(ReadCommand(command, m_base + offset, length));
+  void OnCommand(CPosCommandBase& command, uint64_t offset, uint64_t length) override {
+    m_handler.OnCommand(ReadCommand(command, offset, length));
   }
 
   // A frame's tag is reported with it; a stray opening's only in the words.
   void OnSkipped(const SkippedStretch& stretch) override {
-    const bool frame = stretch.kind != SkipKind::kNoFrame;
+    const bool frame =
+        stretch.kind == SkipKind::kUnknownTag || stretch.kind == SkipKind::kNotCreated;
     const std::string tag = Shorten(stretch.tag, frame ? 80 : 40);
-    m_handler.OnSkipped(Skipped{m_base + stretch.offset, m_text + stretch.offset, stretch.length,
-                                stretch.kind, frame ? tag : std::string(), Detail(stretch, tag)});
+    m_handler.OnSkipped(Skipped{stretch.offset, stretch.excerpt, stretch.length, stretch.kind,
+                                frame ? tag : std::string(), Detail(stretch, tag)});
   }
 
  private:
-  const char* m_text;
-  size_t m_base;
   ReadingHandler& m_handler;
 };
 
 }  // namespace
 
 void ReadText(const std::string& text, ReadingHandler& handler) {
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find('\0', start);
-    if (end == std::string::npos) end = text.size();
-    StretchReader reader(text.data() + start, start, handler);
-    WalkText(text.data() + start, end - start, reader);
-    start = end + 1;
-  }
+  StreamReader reader(handler);
+  StreamWalk walk(reader);
+  walk.Feed(text.data(), text.size());
+  walk.Finish();
 }
 
 }  // namespace brivane_cli

@@ -44,8 +44,8 @@ struct FieldReading {
 };
 
 struct CommandReading {
-  size_t offset = 0;  // in the whole text
-  size_t length = 0;
+  uint64_t offset = 0;  // in the whole text
+  uint64_t length = 0;
   const CPosCommandSchema* schema = nullptr;
   std::vector<FieldReading> fields;  // every field of the class, in schema order
   std::vector<std::pair<std::string, std::string>> unknown;  // pairs no field reads
@@ -53,9 +53,9 @@ struct CommandReading {
 };
 
 struct Skipped {
-  size_t offset;      // in the whole text
-  const char* bytes;  // the stretch itself, within the text read
-  size_t length;
+  uint64_t offset;      // in the whole text
+  std::string excerpt;  // the stretch's first bytes, at most kPosReaderExcerpt
+  uint64_t length;
   SkipKind kind;
   std::string tag;     // the frame's tag, shortened ("" for kNoFrame)
   std::string detail;  // why no command came of it

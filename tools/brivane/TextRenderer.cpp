@@ -59,9 +59,9 @@ class TextRenderer final : public Renderer {
   }
 
   void OnSkipped(const Skipped& skipped) override {
-    const size_t n = ExcerptLength(skipped.bytes, skipped.length, kExcerpt);
+    const size_t n = ExcerptLength(skipped.excerpt.data(), skipped.length, kExcerpt);
     m_out += Where(skipped.offset, skipped.length) + "skipped, " + ShowCp932(skipped.detail) + "\n";
-    m_out += "  \"" + ShowCp932(std::string(skipped.bytes, n)) + "\"";
+    m_out += "  \"" + ShowCp932(skipped.excerpt.substr(0, n)) + "\"";
     if (n < skipped.length) m_out += " and " + std::to_string(skipped.length - n) + " more bytes";
     m_out += "\n";
   }

@@ -1,0 +1,123 @@
+#include <brivane/PosCommandReader.h>
+
+#include <cstring>
+#include <string>
+
+#include "wire/Walker.h"
+
+namespace {
+
+const uint64_t kNone = brivane::FrameScanner::kNone;
+// The walk's records may take this much memory: one and a half times the
+// maximum frame (they live in the window the maximum frame bounds), and a
+// small allowance.
+const size_t kAllowance = 64 * 1024;
+
+size_t RecordBudget(size_t maxFrame) { return kAllowance + maxFrame + maxFrame / 2; }
+
+}  // namespace
+
+// The stream's bytes from m_base on, cut into texts by NUL bytes; the walk
+// of the current text.
+class CPosCommandReader::Impl {
+ public:
+  explicit Impl(size_t maxFrame)
+      : m_maxFrame(maxFrame ? maxFrame : kPosDefaultMaxFrame),
+        m_walker(m_maxFrame, RecordBudget(m_maxFrame)) {
+    m_walker.Reset(0);
+  }
+
+  void Feed(const char* data, size_t length) {
+    if (length > 0) m_bytes.append(data, length);
+  }
+
+  void Finish() { m_finished = true; }
+
+  void Reset() {
+    std::string().swap(m_bytes);
+    m_base = m_textStart = m_dropped = 0;
+    m_textEnd = kNone;
+    m_nulScan = 0;
+    m_finished = false;
+    m_walker.Reset(0);
+  }
+
+  tagPosReaderStatus Next(CPosReaderItem& item) {
+    for (;;) {
+      FindTextEnd();
+      const brivane::TextView view = View();
+      const brivane::Walker::Step step = m_walker.Next(view, item);
+      if (step != brivane::Walker::Step::kEnd) {
+        Compact(view);
+        return step == brivane::Walker::Step::kItem ? prsItem : prsNeedMore;
+      }
+      if (m_textEnd == kNone) return prsEnd;
+      // A NUL ended the text; the next begins after it.
+      m_textStart = m_textEnd + 1;
+      m_textEnd = kNone;
+      m_walker.Reset(m_textStart);
+    }
+  }
+
+  size_t Held() const { return m_bytes.size() - static_cast<size_t>(m_dropped); }
+  size_t MaxFrame() const { return m_maxFrame; }
+
+ private:
+  uint64_t End() const { return m_base + m_bytes.size(); }
+
+  brivane::TextView View() const {
+    const uint64_t end = m_textEnd != kNone ? m_textEnd : End();
+    return brivane::TextView{m_bytes.data(), m_base, end - m_base,
+                             m_textEnd != kNone || m_finished};
+  }
+
+  // Finds the NUL that ends the current text, looking at each byte once.
+  void FindTextEnd() {
+    if (m_textEnd != kNone) return;
+    if (m_nulScan < m_textStart) m_nulScan = m_textStart;
+    if (m_nulScan >= End()) return;
+    const char* from = m_bytes.data() + (m_nulScan - m_base);
+    const void* nul = std::memchr(from, '\0', static_cast<size_t>(End() - m_nulScan));
+    if (nul) {
+      m_textEnd = m_nulScan + static_cast<uint64_t>(static_cast<const char*>(nul) - from);
+      m_nulScan = m_textEnd + 1;
+    } else {
+      m_nulScan = End();
+    }
+  }
+
+  // Drops the bytes that no walk will read again, once they are a good part
+  // of what is held, so that each byte is moved a bounded number of times.
+  void Compact(const brivane::TextView& view) {
+    uint64_t keep = m_walker.Keep();
+    if (keep < m_textStart && m_textStart <= End()) keep = m_textStart;
+    if (keep > End()) keep = End();
+    if (keep <= m_base) return;
+    m_walker.WillDrop(view, keep);
+    const uint64_t droppable = keep - m_base;
+    m_dropped = droppable;
+    if (droppable < 4096 || droppable < (m_bytes.size() - droppable) / 4) return;
+    m_bytes.erase(0, static_cast<size_t>(droppable));
+    m_base = keep;
+    m_dropped = 0;
+  }
+
+  const size_t m_maxFrame;
+  brivane::Walker m_walker;
+  std::string m_bytes;
+  uint64_t m_base = 0;         // the stream position of m_bytes[0]
+  uint64_t m_dropped = 0;      // bytes at the front no longer needed
+  uint64_t m_textStart = 0;    // where the current text began
+  uint64_t m_textEnd = kNone;  // the NUL that ends it, once seen
+  uint64_t m_nulScan = 0;      // bytes before this were looked at for a NUL
+  bool m_finished = false;
+};
+
+CPosCommandReader::CPosCommandReader(size_t maxFrame) : m_impl(new Impl(maxFrame)) {}
+CPosCommandReader::~CPosCommandReader() { delete m_impl; }
+void CPosCommandReader::Feed(const char* data, size_t length) { m_impl->Feed(data, length); }
+void CPosCommandReader::Finish() { m_impl->Finish(); }
+void CPosCommandReader::Reset() { m_impl->Reset(); }
+tagPosReaderStatus CPosCommandReader::Next(CPosReaderItem& item) { return m_impl->Next(item); }
+size_t CPosCommandReader::GetHeldBytes() const { return m_impl->Held(); }
+size_t CPosCommandReader::GetMaxFrame() const { return m_impl->MaxFrame(); }
