@@ -168,11 +168,22 @@ class StreamReader final : public WalkHandler {
 
 }  // namespace
 
+class ReadingStream::Impl {
+ public:
+  explicit Impl(ReadingHandler& handler) : m_reader(handler), m_walk(m_reader) {}
+  StreamReader m_reader;
+  StreamWalk m_walk;
+};
+
+ReadingStream::ReadingStream(ReadingHandler& handler) : m_impl(new Impl(handler)) {}
+ReadingStream::~ReadingStream() = default;
+void ReadingStream::Feed(const char* data, size_t length) { m_impl->m_walk.Feed(data, length); }
+void ReadingStream::Finish() { m_impl->m_walk.Finish(); }
+
 void ReadText(const std::string& text, ReadingHandler& handler) {
-  StreamReader reader(handler);
-  StreamWalk walk(reader);
-  walk.Feed(text.data(), text.size());
-  walk.Finish();
+  ReadingStream stream(handler);
+  stream.Feed(text.data(), text.size());
+  stream.Finish();
 }
 
 }  // namespace brivane_cli
