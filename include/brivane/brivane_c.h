@@ -205,9 +205,10 @@ BRV_API const char* BRV_CALL brv_command_tag(const brv_command* command);
  * the class lacks gives BRV_NO_FIELD. `index` is 0 for a plain field and 1
  * or more for an item of an indexed field; anything else gives
  * BRV_BAD_ARGUMENT (items stored under 0 or below are read with
- * brv_get_raw). A missing key gives BRV_MISSING; a stored text that the
- * field's type rejects gives BRV_BAD_VALUE or BRV_NOT_IN_LIST, with the
- * exception's fields in brv_last_error().
+ * brv_get_raw). Where a class has a plain and an indexed field of one name
+ * (Finish beside Finish1, Finish2, ...), index 0 names the plain field. A missing key gives
+ * BRV_MISSING; a stored text that the field's type rejects gives BRV_BAD_VALUE or BRV_NOT_IN_LIST,
+ * with the exception's fields in brv_last_error().
  */
 
 /* The value through the field's typed getter, as the text its putter writes

@@ -32,6 +32,9 @@ struct Record {
   // Static texts only: what stands when nothing else can be had.
   void Reset(brv_status status, const char* text) noexcept {
     view = {status, text, "", "", "", "", "", "", "", "", "", "", 0};
+    for (std::string* s :
+         {&message, &exception, &key, &data, &type, &min, &max, &className, &tag, &function, &file})
+      s->clear();
   }
 };
 

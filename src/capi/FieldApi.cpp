@@ -22,20 +22,25 @@ struct FieldRef {
   int index;
 };
 
-const CPosFieldInfo* FindByName(const CPosCommandSchema& schema, const char* name) {
+// The field named `name`. A class may have a plain and an indexed field of
+// one name (Finish and Finish1, Finish2, ...): `indexed` says which is meant.
+const CPosFieldInfo* FindByName(const CPosCommandSchema& schema, const char* name, bool indexed) {
+  const CPosFieldInfo* found = nullptr;
   for (int i = 0; i < schema.nFieldCount; ++i) {
     const CPosFieldInfo& field = schema.pFields[i];
-    if (platform::StrICmp(name, field.pszName) == 0 || platform::MbsICmp(name, field.pszKey) == 0)
-      return &field;
+    if (platform::StrICmp(name, field.pszName) != 0 && platform::MbsICmp(name, field.pszKey) != 0)
+      continue;
+    if (!found || (field.bIndexed != 0) == indexed) found = &field;
   }
-  return nullptr;
+  return found;
 }
 
-// The field of `command` named `name` (the field's accessor name or key).
-brv_status FindField(brv_command* command, const char* name, FieldRef& ref) {
+// The field of `command` named `name` (its accessor name or key), the
+// indexed one of a twin when `indexed`.
+brv_status FindField(brv_command* command, const char* name, bool indexed, FieldRef& ref) {
   CPosCommandBase* base = Unwrap(command);
   const CPosCommandSchema* schema = PosCommandGetSchema(base->GetClassType());
-  const CPosFieldInfo* field = schema ? FindByName(*schema, name) : nullptr;
+  const CPosFieldInfo* field = schema ? FindByName(*schema, name, indexed) : nullptr;
   if (!field)
     return Fail(BRV_NO_FIELD, std::string(schema ? schema->pszClass : "the command") +
                                   " has no field by that name");
@@ -46,7 +51,7 @@ brv_status FindField(brv_command* command, const char* name, FieldRef& ref) {
 // The field, and `index` checked against it: 0 for a plain field, 1 and up
 // for the items of an indexed one.
 brv_status Find(brv_command* command, const char* name, int index, FieldRef& ref) {
-  const brv_status found = FindField(command, name, ref);
+  const brv_status found = FindField(command, name, index != 0, ref);
   if (found != BRV_OK) return found;
   if (ref.field->bIndexed ? index < 1 : index != 0)
     return Fail(BRV_BAD_ARGUMENT, std::string(ref.field->pszName) +
@@ -271,7 +276,7 @@ brv_status brv_count(brv_command* command, const char* field, int* count) {
     if (!field) return FailNull("brv_count", "field");
     if (!count) return FailNull("brv_count", "count");
     FieldRef ref;
-    const brv_status found = brivane::capi::FindField(command, field, ref);
+    const brv_status found = brivane::capi::FindField(command, field, true, ref);
     if (found != BRV_OK) return found;
     if (!ref.field->bIndexed)
       return Fail(BRV_BAD_ARGUMENT,
