@@ -53,15 +53,16 @@ brv_status Write(CPosCommandBase& command, char* buf, size_t size, size_t* neede
 using brivane::capi::Fail;
 using brivane::capi::FailNull;
 using brivane::capi::Guard;
+using brivane::capi::Require;
 using brivane::capi::Unwrap;
 using brivane::capi::Wrap;
 
 brv_status brv_parse(const char* text, size_t length, size_t* offset, brv_command** out) {
   if (out) *out = nullptr;
   return Guard([&] {
-    if (!text) return FailNull("brv_parse", "text");
-    if (!offset) return FailNull("brv_parse", "offset");
-    if (!out) return FailNull("brv_parse", "out");
+    const brv_status given =
+        Require("brv_parse", {{"text", text}, {"offset", offset}, {"out", out}});
+    if (given != BRV_OK) return given;
     if (*offset > length)
       return Fail(BRV_BAD_ARGUMENT, "brv_parse: offset " + std::to_string(*offset) +
                                         " lies beyond the text's " + std::to_string(length) +
@@ -91,8 +92,9 @@ brv_status brv_command_new(int class_type, brv_command** out) {
 
 brv_status brv_class_find(const char* name, int* class_type) {
   return Guard([&] {
-    if (!name) return FailNull("brv_class_find", "name");
-    if (!class_type) return FailNull("brv_class_find", "class_type");
+    const brv_status given =
+        Require("brv_class_find", {{"name", name}, {"class_type", class_type}});
+    if (given != BRV_OK) return given;
     const CPosCommandSchema* schema = PosCommandFindSchema(name);
     if (!schema) return Fail(BRV_NO_CLASS, "no command class is named by that text");
     *class_type = schema->nType;
@@ -121,8 +123,9 @@ brv_status brv_command_write(brv_command* command, char* buf, size_t size, size_
 
 brv_status brv_command_save_file(brv_command* command, const char* path) {
   return Guard([&] {
-    if (!command) return FailNull("brv_command_save_file", "command");
-    if (!path) return FailNull("brv_command_save_file", "path");
+    const brv_status given =
+        Require("brv_command_save_file", {{"command", command}, {"path", path}});
+    if (given != BRV_OK) return given;
     const int written = Unwrap(command)->SaveFile(path);
     if (written < 0) return Fail(BRV_IO, "the file cannot be created");
     if (written == 0) return Fail(BRV_NO_MEMORY, "out of memory for the command's text");

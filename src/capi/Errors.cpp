@@ -150,6 +150,13 @@ brv_status FailNull(const char* function, const char* parameter) noexcept {
   });
 }
 
+brv_status Require(const char* function,
+                   std::initializer_list<std::pair<const char*, const void*>> pointers) noexcept {
+  for (const auto& pointer : pointers)
+    if (!pointer.second) return FailNull(function, pointer.first);
+  return BRV_OK;
+}
+
 brv_status FailFromCurrentException() noexcept {
   try {
     throw;

@@ -7,7 +7,9 @@
 #include <brivane/brivane_c.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace brivane {
 namespace capi {
@@ -30,6 +32,10 @@ brv_status FailEmpty(const char* className, const char* key) noexcept;
 brv_status FailTypeChange(const CTypeChangeException& e) noexcept;
 // BRV_BAD_ARGUMENT for a NULL `parameter` of `function`.
 brv_status FailNull(const char* function, const char* parameter) noexcept;
+// BRV_BAD_ARGUMENT for the first NULL among `pointers` (each named as the
+// parameter it is), else BRV_OK.
+brv_status Require(const char* function,
+                   std::initializer_list<std::pair<const char*, const void*>> pointers) noexcept;
 
 // The view of this thread's record that brv_last_error hands out.
 const brv_error* LastError() noexcept;

@@ -157,88 +157,98 @@ brv_status WriteNumber(const FieldRef& ref, const Number& number) {
   return BRV_OK;
 }
 
+// brv_get_int and brv_get_uint: the arguments checked, the number read,
+// and `store` to fit it into the caller's type (or refuse it).
+template <class T, class Store>
+brv_status GetNumber(const char* function, brv_command* command, const char* field, int index,
+                     T* value, Store&& store) {
+  return Guard([&] {
+    const brv_status given =
+        Require(function, {{"command", command}, {"field", field}, {"value", value}});
+    if (given != BRV_OK) return given;
+    FieldRef ref;
+    Number number;
+    brv_status status = FindNumeric(command, field, index, ref);
+    if (status == BRV_OK) status = ReadNumber(ref, number);
+    return status == BRV_OK ? store(ref.field->pszKey, number, *value) : status;
+  });
+}
+
+// Stores a number, for brv_put_int and brv_put_uint.
+brv_status PutNumber(const char* function, brv_command* command, const char* field, int index,
+                     const Number& number) {
+  const brv_status given = Require(function, {{"command", command}, {"field", field}});
+  if (given != BRV_OK) return given;
+  FieldRef ref;
+  const brv_status found = FindNumeric(command, field, index, ref);
+  return found == BRV_OK ? WriteNumber(ref, number) : found;
+}
+
 }  // namespace
 }  // namespace capi
 }  // namespace brivane
 
-using brivane::capi::Fail;
-using brivane::capi::FailNull;
-using brivane::capi::FieldRef;
-using brivane::capi::Guard;
-using brivane::capi::Number;
+namespace capi = brivane::capi;
+
+const unsigned long long kLongLongMax = LLONG_MAX;
 
 brv_status brv_get(brv_command* command, const char* field, int index, char* buf, size_t size,
                    size_t* needed) {
-  return brivane::capi::FillGuard(buf, size, needed, [&] {
-    if (!command) return FailNull("brv_get", "command");
-    if (!field) return FailNull("brv_get", "field");
-    brv_status status = brivane::capi::CheckBuffer("brv_get", buf, size);
-    FieldRef ref;
-    if (status == BRV_OK) status = brivane::capi::Find(command, field, index, ref);
+  return capi::FillGuard(buf, size, needed, [&] {
+    const brv_status given = capi::Require("brv_get", {{"command", command}, {"field", field}});
+    if (given != BRV_OK) return given;
+    brv_status status = capi::CheckBuffer("brv_get", buf, size);
+    capi::FieldRef ref;
+    if (status == BRV_OK) status = capi::Find(command, field, index, ref);
     if (status != BRV_OK) return status;
     CString text;
     ref.field->pfnGet(*ref.command, index, text);
-    return brivane::capi::CopyOut(text, static_cast<size_t>(text.GetLength()), buf, size, needed);
+    return capi::CopyOut(text, static_cast<size_t>(text.GetLength()), buf, size, needed);
   });
 }
 
 brv_status brv_get_int(brv_command* command, const char* field, int index, long long* value) {
-  return Guard([&] {
-    if (!command) return FailNull("brv_get_int", "command");
-    if (!field) return FailNull("brv_get_int", "field");
-    if (!value) return FailNull("brv_get_int", "value");
-    FieldRef ref;
-    Number number;
-    brv_status status = brivane::capi::FindNumeric(command, field, index, ref);
-    if (status == BRV_OK) status = brivane::capi::ReadNumber(ref, number);
-    if (status != BRV_OK) return status;
-    if (!number.negative && number.magnitude > static_cast<unsigned long long>(LLONG_MAX))
-      return Fail(BRV_BAD_VALUE, std::string(ref.field->pszKey) +
-                                     ": the value exceeds a long long; read it with brv_get_uint");
-    *value = number.negative ? static_cast<long long>(0ULL - number.magnitude)
-                             : static_cast<long long>(number.magnitude);
-    return BRV_OK;
-  });
+  return capi::GetNumber("brv_get_int", command, field, index, value,
+                         [](const char* key, const capi::Number& number, long long& out) {
+                           const std::string why = ": the value exceeds a long long";
+                           if (!number.negative && number.magnitude > kLongLongMax)
+                             return capi::Fail(BRV_BAD_VALUE, key + why);
+                           out = number.negative ? static_cast<long long>(0ULL - number.magnitude)
+                                                 : static_cast<long long>(number.magnitude);
+                           return BRV_OK;
+                         });
 }
 
 brv_status brv_get_uint(brv_command* command, const char* field, int index,
                         unsigned long long* value) {
-  return Guard([&] {
-    if (!command) return FailNull("brv_get_uint", "command");
-    if (!field) return FailNull("brv_get_uint", "field");
-    if (!value) return FailNull("brv_get_uint", "value");
-    FieldRef ref;
-    Number number;
-    brv_status status = brivane::capi::FindNumeric(command, field, index, ref);
-    if (status == BRV_OK) status = brivane::capi::ReadNumber(ref, number);
-    if (status != BRV_OK) return status;
-    if (number.negative)
-      return Fail(BRV_BAD_VALUE, std::string(ref.field->pszKey) +
-                                     ": the value is negative; read it with brv_get_int");
-    *value = number.magnitude;
-    return BRV_OK;
-  });
+  return capi::GetNumber("brv_get_uint", command, field, index, value,
+                         [](const char* key, const capi::Number& number, unsigned long long& out) {
+                           const std::string why = ": the value is negative";
+                           if (number.negative) return capi::Fail(BRV_BAD_VALUE, key + why);
+                           out = number.magnitude;
+                           return BRV_OK;
+                         });
 }
 
 brv_status brv_get_raw(brv_command* command, const char* key, char* buf, size_t size,
                        size_t* needed) {
-  return brivane::capi::FillGuard(buf, size, needed, [&] {
-    if (!command) return FailNull("brv_get_raw", "command");
-    if (!key) return FailNull("brv_get_raw", "key");
-    const brv_status checked = brivane::capi::CheckBuffer("brv_get_raw", buf, size);
+  return capi::FillGuard(buf, size, needed, [&] {
+    const brv_status given = capi::Require("brv_get_raw", {{"command", command}, {"key", key}});
+    if (given != BRV_OK) return given;
+    const brv_status checked = capi::CheckBuffer("brv_get_raw", buf, size);
     if (checked != BRV_OK) return checked;
-    const CString text = brivane::capi::Unwrap(command)->GetParams().GetData(key);
-    return brivane::capi::CopyOut(text, static_cast<size_t>(text.GetLength()), buf, size, needed);
+    const CString text = capi::Unwrap(command)->GetParams().GetData(key);
+    return capi::CopyOut(text, static_cast<size_t>(text.GetLength()), buf, size, needed);
   });
 }
 
 brv_status brv_put(brv_command* command, const char* field, int index, const char* text) {
-  return Guard([&] {
-    if (!command) return FailNull("brv_put", "command");
-    if (!field) return FailNull("brv_put", "field");
-    if (!text) return FailNull("brv_put", "text");
-    FieldRef ref;
-    const brv_status found = brivane::capi::Find(command, field, index, ref);
+  return capi::Guard([&] {
+    const brv_status given =
+        capi::Require("brv_put", {{"command", command}, {"field", field}, {"text", text}});
+    if (given != BRV_OK) return given;
+    capi::FieldRef ref;
+    const brv_status found = capi::Find(command, field, index, ref);
     if (found != BRV_OK) return found;
     ref.field->pfnPut(*ref.command, index, text);
     return BRV_OK;
@@ -246,41 +256,32 @@ brv_status brv_put(brv_command* command, const char* field, int index, const cha
 }
 
 brv_status brv_put_int(brv_command* command, const char* field, int index, long long value) {
-  return Guard([&] {
-    if (!command) return FailNull("brv_put_int", "command");
-    if (!field) return FailNull("brv_put_int", "field");
-    FieldRef ref;
-    const brv_status found = brivane::capi::FindNumeric(command, field, index, ref);
-    if (found != BRV_OK) return found;
-    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                   : static_cast<unsigned long long>(value);
-    return brivane::capi::WriteNumber(ref, Number{value < 0, magnitude});
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  return capi::Guard([&] {
+    return capi::PutNumber("brv_put_int", command, field, index,
+                           capi::Number{value < 0, magnitude});
   });
 }
 
 brv_status brv_put_uint(brv_command* command, const char* field, int index,
                         unsigned long long value) {
-  return Guard([&] {
-    if (!command) return FailNull("brv_put_uint", "command");
-    if (!field) return FailNull("brv_put_uint", "field");
-    FieldRef ref;
-    const brv_status found = brivane::capi::FindNumeric(command, field, index, ref);
-    if (found != BRV_OK) return found;
-    return brivane::capi::WriteNumber(ref, Number{false, value});
+  return capi::Guard([&] {
+    return capi::PutNumber("brv_put_uint", command, field, index, capi::Number{false, value});
   });
 }
 
 brv_status brv_count(brv_command* command, const char* field, int* count) {
-  return Guard([&] {
-    if (!command) return FailNull("brv_count", "command");
-    if (!field) return FailNull("brv_count", "field");
-    if (!count) return FailNull("brv_count", "count");
-    FieldRef ref;
-    const brv_status found = brivane::capi::FindField(command, field, true, ref);
+  return capi::Guard([&] {
+    const brv_status given =
+        capi::Require("brv_count", {{"command", command}, {"field", field}, {"count", count}});
+    if (given != BRV_OK) return given;
+    capi::FieldRef ref;
+    const brv_status found = capi::FindField(command, field, true, ref);
     if (found != BRV_OK) return found;
     if (!ref.field->bIndexed)
-      return Fail(BRV_BAD_ARGUMENT,
-                  std::string(ref.field->pszName) + " is a plain field: no count");
+      return capi::Fail(BRV_BAD_ARGUMENT,
+                        std::string(ref.field->pszName) + " is a plain field: no count");
     *count = ref.field->pfnCount(*ref.command);
     return BRV_OK;
   });

@@ -12,19 +12,10 @@ namespace brivane {
 namespace capi {
 namespace {
 
-const char* KindWord(tagPosValueKind kind) {
-  switch (kind) {
-    case pvkText: return "text";
-    case pvkShort: return "short";
-    case pvkDword: return "dword";
-    case pvkULongLong: return "ulonglong";
-    case pvkDecimal: return "decimal";
-    case pvkDate: return "date";
-    case pvkTime: return "time";
-    case pvkEnum: return "enum";
-  }
-  return "";
-}
+// The kinds' words, in the order of tagPosValueKind.
+const char* const kKindWords[] = {"text",    "short", "dword", "ulonglong",
+                                  "decimal", "date",  "time",  "enum"};
+static_assert(sizeof kKindWords / sizeof kKindWords[0] == pvkEnum + 1, "a word for every kind");
 
 class SchemaRecords {
  public:
@@ -60,7 +51,7 @@ class SchemaRecords {
     const CPosEnumTable* table = type.GetEnumTable();
     brv_field_info field = {info.pszName,
                             info.pszKey,
-                            KindWord(type.nKind),
+                            kKindWords[type.nKind],
                             Keep(type.GetTypeName()),
                             Keep(type.GetMinText()),
                             Keep(type.GetMaxText()),

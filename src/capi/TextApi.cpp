@@ -39,28 +39,39 @@ const char* brv_status_name(brv_status status) {
   return index < sizeof kNames / sizeof kNames[0] ? kNames[index] : "";
 }
 
-brv_status brv_cp932_to_utf8(const char* in, size_t n, char* buf, size_t size, size_t* needed) {
+namespace {
+
+// Runs `convert` (which appends the conversion of its input to a string
+// and returns where it stopped) over `n` bytes at `in` and hands the result
+// out; `function` names the caller in messages.
+template <class Convert>
+brv_status Converted(const char* function, const char* in, size_t n, char* buf, size_t size,
+                     size_t* needed, Convert&& convert) {
   return FillGuard(buf, size, needed, [&] {
-    if (!in && n > 0) return FailNull("brv_cp932_to_utf8", "in");
-    const brv_status checked = CheckBuffer("brv_cp932_to_utf8", buf, size);
+    if (!in && n > 0) return FailNull(function, "in");
+    const brv_status checked = CheckBuffer(function, buf, size);
     if (checked != BRV_OK) return checked;
     std::string out;
-    PosCp932ToUtf8(in, n, out);
+    const size_t stop = convert(in, n, out);
+    if (stop != n)
+      return brivane::capi::Fail(BRV_BAD_VALUE, "byte " + std::to_string(stop) +
+                                                    " of the text starts no UTF-8 character "
+                                                    "that code page 932 has");
     return CopyOut(out.data(), out.size(), buf, size, needed);
   });
 }
 
+}  // namespace
+
+brv_status brv_cp932_to_utf8(const char* in, size_t n, char* buf, size_t size, size_t* needed) {
+  // Bad bytes become U+FFFD: the conversion always runs to the end.
+  return Converted("brv_cp932_to_utf8", in, n, buf, size, needed,
+                   [](const char* text, size_t length, std::string& out) {
+                     PosCp932ToUtf8(text, length, out);
+                     return length;
+                   });
+}
+
 brv_status brv_utf8_to_cp932(const char* in, size_t n, char* buf, size_t size, size_t* needed) {
-  return FillGuard(buf, size, needed, [&] {
-    if (!in && n > 0) return FailNull("brv_utf8_to_cp932", "in");
-    const brv_status checked = CheckBuffer("brv_utf8_to_cp932", buf, size);
-    if (checked != BRV_OK) return checked;
-    std::string out;
-    const size_t stop = PosUtf8ToCp932(in, n, out);
-    if (stop != n)
-      return brivane::capi::Fail(
-          BRV_BAD_VALUE, "byte " + std::to_string(stop) +
-                             " of the text starts no UTF-8 character that code page 932 has");
-    return CopyOut(out.data(), out.size(), buf, size, needed);
-  });
+  return Converted("brv_utf8_to_cp932", in, n, buf, size, needed, PosUtf8ToCp932);
 }

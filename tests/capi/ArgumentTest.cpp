@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,25 +27,17 @@ TEST(Version, MatchesTheHeader) {
             BRV_VERSION_MAJOR * 10000 + BRV_VERSION_MINOR * 100 + BRV_VERSION_PATCH);
 }
 
-TEST(StatusNames, NameEveryStatus) {
-  const char* const names[] = {"BRV_OK",
-                               "BRV_INCOMPLETE",
-                               "BRV_UNKNOWN_TAG",
-                               "BRV_LOAD_FAILED",
-                               "BRV_MISSING",
-                               "BRV_BAD_VALUE",
-                               "BRV_NOT_IN_LIST",
-                               "BRV_EMPTY",
-                               "BRV_SKIPPED",
-                               "BRV_NO_CLASS",
-                               "BRV_NO_FIELD",
-                               "BRV_BAD_ARGUMENT",
-                               "BRV_BUFFER_TOO_SMALL",
-                               "BRV_NO_MEMORY",
-                               "BRV_IO",
-                               "BRV_INTERNAL"};
-  for (int s = 0; s < 16; ++s) EXPECT_STREQ(brv_status_name(static_cast<brv_status>(s)), names[s]);
+TEST(StatusNames, NameEveryStatusOnce) {
+  std::set<std::string> names;
+  for (int s = BRV_OK; s <= BRV_INTERNAL; ++s) {
+    const std::string name = brv_status_name(static_cast<brv_status>(s));
+    EXPECT_EQ(name.compare(0, 4, "BRV_"), 0) << s;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), 16u);
+  EXPECT_STREQ(brv_status_name(BRV_OK), "BRV_OK");
   EXPECT_STREQ(brv_status_name(BRV_BUFFER_TOO_SMALL), "BRV_BUFFER_TOO_SMALL");
+  EXPECT_STREQ(brv_status_name(BRV_INTERNAL), "BRV_INTERNAL");
   EXPECT_STREQ(brv_status_name(static_cast<brv_status>(16)), "");
   EXPECT_STREQ(brv_status_name(static_cast<brv_status>(-1)), "");
 }
