@@ -82,9 +82,10 @@ typedef enum brv_status {
 } brv_status;
 
 /*
- * The last failure of this thread. Every member is a text, never NULL, ""
- * where it does not apply. Records handed out by pointer may gain members
- * at their end in later versions.
+ * The outcome of this thread's last call that returns a brv_status: BRV_OK,
+ * or a failure with its details. Every text member is a text, never NULL,
+ * "" where it does not apply. Records handed out by pointer may gain
+ * members at their end in later versions.
  */
 typedef struct brv_error {
   brv_status status;     /* BRV_OK when the call succeeded */
@@ -137,7 +138,7 @@ typedef struct brv_field_info {
   const char* max;  /*   the type has none */
   int indexed;      /* nonzero for a repeated field, whose items are 1, 2, ... */
   int enum_count;   /* the enumeration's texts (not the catch-all); 0 else */
-  const char* const* enum_texts;
+  const char* const* enum_texts; /* enum_count texts, then NULL; NULL else */
   int catch_all;          /* nonzero when any other text is taken as well */
   const char* enum_class; /* "CPosYesNo"; "" when not an enumeration */
   const char* enum_tag;   /* "tagYesNo"; "" when not an enumeration */

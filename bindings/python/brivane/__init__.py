@@ -309,10 +309,11 @@ class Command:
         _check(lib.brv_parse(data, len(data), ctypes.byref(at), ctypes.byref(handle)))
         return cls(handle.value), at.value
 
-    def close(self):
-        """Releases the command; it cannot be used after."""
+    def close(self, _free=lib.brv_command_free):
+        """Releases the command; it cannot be used after. (The free function is
+        bound here so that a collection at interpreter exit still has it.)"""
         if self._handle:
-            lib.brv_command_free(self._handle)
+            _free(self._handle)
             self._handle = None
 
     def __enter__(self):
