@@ -5,6 +5,7 @@
 #include <brivane/brivane_c.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "capi/Errors.h"
@@ -22,15 +23,23 @@ struct FieldRef {
   int index;
 };
 
+bool Names(const char* name, const CPosFieldInfo& field) {
+  if (platform::StrICmp(name, field.pszName) == 0) return true;
+  // Only a key that differs from the accessor name (VU+OrderNumber) needs
+  // its own comparison.
+  return std::strcmp(field.pszName, field.pszKey) != 0 &&
+         platform::MbsICmp(name, field.pszKey) == 0;
+}
+
 // The field named `name`. A class may have a plain and an indexed field of
 // one name (Finish and Finish1, Finish2, ...): `indexed` says which is meant.
 const CPosFieldInfo* FindByName(const CPosCommandSchema& schema, const char* name, bool indexed) {
   const CPosFieldInfo* found = nullptr;
   for (int i = 0; i < schema.nFieldCount; ++i) {
     const CPosFieldInfo& field = schema.pFields[i];
-    if (platform::StrICmp(name, field.pszName) != 0 && platform::MbsICmp(name, field.pszKey) != 0)
-      continue;
-    if (!found || (field.bIndexed != 0) == indexed) found = &field;
+    if (!Names(name, field)) continue;
+    if ((field.bIndexed != 0) == indexed) return &field;
+    found = &field;
   }
   return found;
 }
