@@ -128,21 +128,21 @@ typedef struct brv_class_info {
 /* A field of a command class. Owned by the library; lives as long as it is
    loaded. */
 typedef struct brv_field_info {
-  const char* name; /* accessor name: "SequenceNumber", "PCPOrderNumber" */
-  const char* key;  /* wire key: "SequenceNumber", "VU+OrderNumber";
-                       an item's key adds its index */
-  const char* kind; /* "text", "short", "dword", "ulonglong", "decimal",
-                       "date", "time" or "enum" */
-  const char* type; /* "CPosDword<1, 999999, 0>", "CPosYesNo", "CString" */
-  const char* min;  /* the bounds in the type's own text form; "" where */
-  const char* max;  /*   the type has none */
-  int indexed;      /* nonzero for a repeated field, whose items are 1, 2, ... */
-  int enum_count;   /* the enumeration's texts (not the catch-all); 0 else */
+  const char* name;              /* accessor name: "SequenceNumber", "PCPOrderNumber" */
+  const char* key;               /* wire key: "SequenceNumber", "VU+OrderNumber";
+                                    an item's key adds its index */
+  const char* kind;              /* "text", "short", "dword", "ulonglong", "decimal",
+                                    "date", "time" or "enum" */
+  const char* type;              /* "CPosDword<1, 999999, 0>", "CPosYesNo", "CString" */
+  const char* min;               /* the bounds in the type's own text form; "" where */
+  const char* max;               /*   the type has none */
+  int indexed;                   /* nonzero for a repeated field, whose items are 1, 2, ... */
+  int enum_count;                /* the enumeration's texts (not the catch-all); 0 else */
   const char* const* enum_texts; /* enum_count texts, then NULL; NULL else */
-  int catch_all;          /* nonzero when any other text is taken as well */
-  const char* enum_class; /* "CPosYesNo"; "" when not an enumeration */
-  const char* enum_tag;   /* "tagYesNo"; "" when not an enumeration */
-  int places;             /* decimal places of a decimal; 0 else */
+  int catch_all;                 /* nonzero when any other text is taken as well */
+  const char* enum_class;        /* "CPosYesNo"; "" when not an enumeration */
+  const char* enum_tag;          /* "tagYesNo"; "" when not an enumeration */
+  int places;                    /* decimal places of a decimal; 0 else */
 } brv_field_info;
 
 /* A command. Made by brv_parse or brv_command_new, released with
