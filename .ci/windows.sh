@@ -21,6 +21,12 @@ install_missing() {
   command -v cmake >/dev/null || need+=(cmake)
   command -v ninja >/dev/null || need+=(ninja-build)
   command -v $triple-g++-posix >/dev/null || need+=(g++-mingw-w64-i686)
+  # brivane.lib for Microsoft-convention hosts, and such a host for the tests.
+  command -v llvm-dlltool >/dev/null || need+=(llvm)
+  if [ "$mode" != build ]; then
+    command -v clang-cl >/dev/null || [ -x /usr/lib/llvm-14/bin/clang-cl ] || need+=(clang-tools-14)
+    command -v lld-link >/dev/null || need+=(lld)
+  fi
   if [ "$mode" != build ]; then
     [ -d /usr/src/googletest/googletest ] || need+=(googletest)
     # Debian's 32-bit Wine comes from the i386 architecture.
