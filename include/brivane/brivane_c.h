@@ -105,10 +105,13 @@ typedef struct brv_error {
 } brv_error;
 
 /*
- * A stretch of text that yields no command, as the text walk (to come)
- * reports it: bytes [begin, end), why ("no-frame", "unknown-tag",
- * "not-created", ...) and the frame's tag or "". Owned by the library, valid
- * until the thread's next brv_ call.
+ * A stretch of text that yields no command, as brv_scan and the reader
+ * report it: bytes [begin, end) (offsets in the text, or from the start of
+ * the reader's stream), why ("no-frame": no frame starts in it; "unknown-tag":
+ * a frame whose tag names no class; "not-created": a frame of a known class
+ * whose command could not be made; "too-long": its first opening was not
+ * decided within the maximum frame), and for a frame its tag (at most 256
+ * bytes), else "". `brivane decode --json` names them alike.
  */
 typedef struct brv_skip {
   unsigned long long begin;
@@ -180,6 +183,22 @@ BRV_API const char* BRV_CALL brv_status_name(brv_status status);
  */
 BRV_API brv_status BRV_CALL brv_parse(const char* text, size_t length, size_t* offset,
                                       brv_command** out);
+
+/*
+ * The walk that `brivane decode` makes, one item a call: from byte
+ * `*offset` of `text` (which ends at `length` bytes or at its first NUL, as
+ * for brv_parse), either the next command (BRV_OK: `*out` is a new command
+ * the caller owns) or the next stretch that yields none (BRV_SKIPPED:
+ * `*skipped` points to a record owned by the library, valid until this
+ * thread's next brv_ call); `*offset` moves past either. BRV_INCOMPLETE when
+ * nothing but blanks is left. Unlike brv_parse it steps over frames of
+ * unknown tags, so a host that must never stall walks with it. Frames
+ * longer than 5 MiB, the most a command holds, are skipped as too long.
+ * Each call costs what it reads to decide its item; to walk a text that
+ * arrives in pieces, or a long hostile one, use the reader below.
+ */
+BRV_API brv_status BRV_CALL brv_scan(const char* text, size_t length, size_t* offset,
+                                     brv_command** out, const brv_skip** skipped);
 
 /* A new empty command of class `class_type` (0 to 27) in `*out`, owned by
    the caller. BRV_NO_CLASS for another number. */
@@ -264,6 +283,47 @@ BRV_API brv_status BRV_CALL brv_command_write(brv_command* command, char* buf, s
 /* Writes the text and a NUL into a new file at `path` (the C++ SaveFile),
    replacing any file there. BRV_IO when the file cannot be written. */
 BRV_API brv_status BRV_CALL brv_command_save_file(brv_command* command, const char* path);
+
+/* ---- The stream reader --------------------------------------------------- */
+
+/*
+ * A reader takes the bytes of a stream (a connection) as they arrive and
+ * gives its items in stream order: the same commands and skipped stretches
+ * as brv_scan gives walking the whole text, however the stream is cut. It
+ * holds an item until the bytes decide it: an opening whose closing copy has
+ * not arrived may still swallow the commands after it, so they wait until it
+ * closes, cannot close any more within the maximum frame (its "[" plus that
+ * many bytes have arrived), or the stream finishes; an opening not decided
+ * within the maximum frame is skipped as "too-long". So an item comes at most
+ * the maximum frame's bytes after its opening, the reader holds at most the
+ * maximum frame plus the last piece fed, and its work is linear in the stream.
+ * A NUL byte ends a text; what is open then resolves as at a stream's end.
+ * One reader is used by one thread at a time.
+ */
+typedef struct brv_reader brv_reader;
+
+/* A new reader in `*out`, for frames of at most `max_frame` bytes (0: the
+   default, 5 MiB, the most a command holds); free it with brv_reader_free. */
+BRV_API brv_status BRV_CALL brv_reader_new(size_t max_frame, brv_reader** out);
+/* Takes the next `n` bytes of the stream (any bytes; `data` may be NULL
+   when n is 0). BRV_BAD_ARGUMENT after brv_reader_finish. */
+BRV_API brv_status BRV_CALL brv_reader_feed(brv_reader* reader, const char* data, size_t n);
+/*
+ * The next item: BRV_OK with `*command` (the caller's), BRV_SKIPPED with
+ * `*skipped` (owned by the reader, valid until its next call), or
+ * BRV_INCOMPLETE when more bytes are needed (after brv_reader_finish: when
+ * every item has been taken). The other pointer is set to NULL.
+ */
+BRV_API brv_status BRV_CALL brv_reader_next(brv_reader* reader, brv_command** command,
+                                            const brv_skip** skipped);
+/* Marks the end of the stream: what is still held resolves as at the end of
+   a whole text. */
+BRV_API brv_status BRV_CALL brv_reader_finish(brv_reader* reader);
+/* Starts a new stream (a new connection) with offsets from 0 again; what was
+   held, items not yet taken included, is dropped. */
+BRV_API brv_status BRV_CALL brv_reader_reset(brv_reader* reader);
+/* Frees the reader and what it holds; NULL is ignored. */
+BRV_API void BRV_CALL brv_reader_free(brv_reader* reader);
 
 /* ---- Schema ------------------------------------------------------------ */
 

@@ -4,13 +4,15 @@ Strings (str) are converted to and from code page 932, the protocol's
 encoding, by the library; bytes are the wire bytes as they are.
 
     import brivane
-    command, offset = brivane.Command.parse(received)
-    if command.class_name == "CQuitProcess":
-        answer = brivane.Command.new("AscQuitProcess")
-        answer["VersionOfCommand"] = command["VersionOfCommand"]
-        answer["SequenceNumber"] = command["SequenceNumber"]
-        answer["Result"] = "0: Success"
-        send(bytes(answer))
+    for item in brivane.parse(received):
+        if isinstance(item, brivane.Skipped):
+            continue
+        if item.class_name == "CQuitProcess":
+            answer = brivane.Command.new("AscQuitProcess")
+            answer["VersionOfCommand"] = item["VersionOfCommand"]
+            answer["SequenceNumber"] = item["SequenceNumber"]
+            answer["Result"] = "0: Success"
+            send(bytes(answer))
 """
 
 import ctypes
@@ -19,12 +21,13 @@ import decimal
 import os
 from collections import namedtuple
 
-from brivane._native import lib
+from brivane._native import SkipRecord, lib
 
 __all__ = [
-    "Command", "Field", "CommandClass", "classes", "find_class", "cp932_to_str", "str_to_cp932",
+    "Command", "Skipped", "parse", "Reader", "Field", "CommandClass", "classes", "find_class",
+    "cp932_to_str", "str_to_cp932",
     "version", "version_number", "Error", "Incomplete", "UnknownTag", "LoadFailed", "Missing",
-    "BadValue", "NotInList", "Empty", "Skipped", "NoClass", "NoField", "BadArgument",
+    "BadValue", "NotInList", "Empty", "NoClass", "NoField", "BadArgument",
     "BufferTooSmall", "NoMemory", "IOFailure", "Internal",
 ]
 
@@ -80,10 +83,6 @@ class Empty(Error):
     """The value is empty (CGetNullData)."""
 
 
-class Skipped(Error):
-    """A stretch of text yields no command."""
-
-
 class NoClass(Error):
     """No command class by that name or type."""
 
@@ -112,7 +111,8 @@ class Internal(Error):
     """A failure inside the library that has no other status."""
 
 
-_ERRORS = [None, Incomplete, UnknownTag, LoadFailed, Missing, BadValue, NotInList, Empty, Skipped,
+# BRV_SKIPPED is no failure: parse() and Reader give a Skipped record for it.
+_ERRORS = [None, Incomplete, UnknownTag, LoadFailed, Missing, BadValue, NotInList, Empty, Error,
            NoClass, NoField, BadArgument, BufferTooSmall, NoMemory, IOFailure, Internal]
 
 
@@ -422,3 +422,90 @@ class Command:
     def __repr__(self):
         return "<brivane.Command %s>" % self.tag
 
+
+# ---- Walks -----------------------------------------------------------------------
+
+Skipped = namedtuple("Skipped", "begin end reason tag")
+Skipped.__doc__ = """A stretch of text that yields no command: bytes [begin, end), why
+("no-frame", "unknown-tag", "not-created" or "too-long"), and a frame's tag
+as wire bytes (b"" when none)."""
+
+_SKIPPED = 8  # BRV_SKIPPED
+
+
+def _item(status, handle, skip):
+    if status == 0:
+        return Command(handle.value)
+    if status == _SKIPPED:
+        record = skip.contents
+        return Skipped(record.begin, record.end, record.reason.decode("ascii"), record.tag)
+    _raise_last()
+
+
+def parse(data):
+    """Yields, in text order, a Command for each command in the wire bytes
+    `data` and a Skipped record for each stretch that yields none, as
+    `brivane decode` walks them (the text ends at its first NUL). Unlike
+    Command.parse it steps over frames of unknown tags."""
+    data = bytes(data)
+    at = ctypes.c_size_t(0)
+    while True:
+        handle = ctypes.c_void_p()
+        skip = ctypes.POINTER(SkipRecord)()
+        status = lib.brv_scan(data, len(data), ctypes.byref(at), ctypes.byref(handle),
+                              ctypes.byref(skip))
+        if status == 1:  # BRV_INCOMPLETE: nothing but blanks is left
+            return
+        yield _item(status, handle, skip)
+
+
+class Reader:
+    """Commands out of a stream that arrives in pieces (a socket): feed() what
+    arrives, then take the items the bytes decide from items(); finish() at the
+    stream's end. The items are those parse() gives for the whole text,
+    however the stream is cut; each comes at most `max_frame` bytes (0: the
+    default, 5 MiB) after its opening, and the reader holds no more than that
+    and the last piece. A NUL byte ends a text."""
+
+    def __init__(self, max_frame=0):
+        handle = ctypes.c_void_p()
+        _check(lib.brv_reader_new(max_frame, ctypes.byref(handle)))
+        self._handle = handle.value
+
+    def feed(self, data):
+        """Takes the next bytes of the stream."""
+        data = bytes(data)
+        _check(lib.brv_reader_feed(self._handle, data, len(data)))
+
+    def finish(self):
+        """Marks the end of the stream: what is held resolves as at a text's end."""
+        _check(lib.brv_reader_finish(self._handle))
+
+    def reset(self):
+        """Starts a new stream, with offsets from 0 again."""
+        _check(lib.brv_reader_reset(self._handle))
+
+    def items(self):
+        """Yields the Commands and Skipped records that the bytes so far decide."""
+        while True:
+            handle = ctypes.c_void_p()
+            skip = ctypes.POINTER(SkipRecord)()
+            status = lib.brv_reader_next(self._handle, ctypes.byref(handle), ctypes.byref(skip))
+            if status == 1:  # BRV_INCOMPLETE: more bytes are needed
+                return
+            yield _item(status, handle, skip)
+
+    def close(self, _free=lib.brv_reader_free):
+        """Frees the reader."""
+        if self._handle:
+            _free(self._handle)
+            self._handle = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def __del__(self):
+        self.close()

@@ -32,6 +32,11 @@ class ErrorRecord(ctypes.Structure):
     ]
 
 
+class SkipRecord(ctypes.Structure):
+    _fields_ = [("begin", ctypes.c_ulonglong), ("end", ctypes.c_ulonglong),
+                ("reason", c_char_p), ("tag", c_char_p)]
+
+
 class ClassRecord(ctypes.Structure):
     _fields_ = [
         ("name", c_char_p),
@@ -96,6 +101,14 @@ _PROTOTYPES = {
     "brv_last_error": (POINTER(ErrorRecord), []),
     "brv_status_name": (c_char_p, [c_int]),
     "brv_parse": (c_int, [c_char_p, c_size_t, POINTER(c_size_t), POINTER(c_void_p)]),
+    "brv_scan": (c_int, [c_char_p, c_size_t, POINTER(c_size_t), POINTER(c_void_p),
+                         POINTER(POINTER(SkipRecord))]),
+    "brv_reader_new": (c_int, [c_size_t, POINTER(c_void_p)]),
+    "brv_reader_feed": (c_int, [c_void_p, c_char_p, c_size_t]),
+    "brv_reader_next": (c_int, [c_void_p, POINTER(c_void_p), POINTER(POINTER(SkipRecord))]),
+    "brv_reader_finish": (c_int, [c_void_p]),
+    "brv_reader_reset": (c_int, [c_void_p]),
+    "brv_reader_free": (None, [c_void_p]),
     "brv_command_new": (c_int, [c_int, POINTER(c_void_p)]),
     "brv_class_find": (c_int, [c_char_p, POINTER(c_int)]),
     "brv_command_free": (None, [c_void_p]),

@@ -165,3 +165,29 @@ def test_a_closed_command_is_refused():
     command.close()
     with pytest.raises(ValueError):
         bytes(command)
+
+
+def test_parse_yields_commands_and_skipped_stretches_in_text_order():
+    data = b"noise [Foo]#x=1#[Foo] [QuitProcess]#SequenceNumber=5#[QuitProcess]\r\n[a"
+    items = list(brivane.parse(data))
+    assert items[0] == brivane.Skipped(0, 5, "no-frame", b"")
+    assert items[1] == brivane.Skipped(6, 21, "unknown-tag", b"[Foo]")
+    assert (items[2].class_name, items[2]["SequenceNumber"]) == ("CQuitProcess", 5)
+    assert items[3] == brivane.Skipped(68, 70, "no-frame", b"")
+    assert len(items) == 4
+
+
+def test_the_reader_gives_the_walk_of_the_whole_text_however_it_is_cut(sample):
+    data = sample + b"[Foo]#x#[Foo] [a"
+    whole = [item if isinstance(item, brivane.Skipped) else bytes(item)
+             for item in brivane.parse(data)]
+    for step in (1, 7, 1000):
+        with brivane.Reader() as reader:
+            items = []
+            for at in range(0, len(data), step):
+                reader.feed(data[at:at + step])
+                items.extend(reader.items())
+            reader.finish()
+            items.extend(reader.items())
+        assert [item if isinstance(item, brivane.Skipped) else bytes(item)
+                for item in items] == whole
