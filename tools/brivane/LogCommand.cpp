@@ -1,7 +1,11 @@
 #include <brivane/PosLog.h>
 
+#include <cerrno>
 #include "Commands.h"
+
 #include "Describe.h"
+#include "Interrupt.h"
+#include "LogFollow.h"
 #include "LogView.h"
 #include "Text.h"
 
@@ -9,7 +13,7 @@ namespace brivane_cli {
 namespace {
 
 const char kHelp[] =
-    "Usage: brivane log [FILE]\n"
+    "Usage: brivane log [--follow] [FILE]\n"
     "Show a diagnostic log oldest entry first: the ring is unrolled from just\n"
     "after its newest text. Messages are converted from code page 932 to\n"
     "UTF-8; hex dump lines are shown as they are. When the ring has cut into\n"
@@ -18,16 +22,76 @@ const char kHelp[] =
     "Without FILE, read this program's own log, $TEMP/Brivane(brivane).Log.\n"
     "Each host program keeps its own, as $TEMP/Brivane(<program file name>).Log.\n"
     "\n"
-    "  -h, --help  show this help\n"
+    "  -f, --follow  show the entries written from now on as they come, until\n"
+    "                interrupted (Ctrl-C, SIGTERM); the file is looked at every\n"
+    "                100 ms, and a bracketed line says when more than the ring\n"
+    "                holds was written between two looks. A file that does not\n"
+    "                exist yet is waited for.\n"
+    "  -h, --help    show this help\n"
     "\n"
-    "Exit status: 0 on success, 2 for a usage error or a log that cannot be read.\n";
+    "Exit status: 0 on success (with --follow: when interrupted), 2 for a usage\n"
+    "error or a log that cannot be read.\n";
+
+// How often --follow looks at the file.
+const int kFollowMilliseconds = 100;
+
+const char kLostNote[] =
+    "[more than the ring holds was written since the last look: older entries were lost]\n";
+
+// Reads the log at `path` into `bytes`; false with `error` set when it
+// cannot, and `missing` when it does not exist (yet, or any more).
+bool ReadLog(const std::string& path, std::string& bytes, std::string& error, bool& missing) {
+  bytes.clear();
+  errno = 0;
+  const bool ok = ReadFile(path, bytes, error);
+  missing = !ok && errno == ENOENT;
+  return ok;
+}
+
+// Waits until the log at `path` can be read into `bytes`, saying once that
+// it waits; false when interrupted first or the file cannot be read.
+bool AwaitLog(const std::string& path, std::string& bytes, std::FILE* err) {
+  std::string error;
+  bool missing = false, told = false;
+  while (!ReadLog(path, bytes, error, missing)) {
+    if (!missing) {
+      Write(err, "brivane log: cannot read " + ShowUtf8(path) + ": " + error + "\n");
+      return false;
+    }
+    if (!told) Write(err, "brivane log: waiting for " + ShowUtf8(path) + " to appear\n");
+    told = true;
+    PauseUnlessInterrupted(kFollowMilliseconds);
+    if (Interrupted()) return false;
+  }
+  return true;
+}
+
+// Shows what is written to the log at `path` from now on, until interrupted.
+int FollowLog(const std::string& path, Output& out, std::FILE* err) {
+  CatchInterrupts();
+  std::string bytes;
+  if (!AwaitLog(path, bytes, err)) return Interrupted() ? kExitOk : kExitFailure;
+  LogFollower follower(bytes);
+  while (!Interrupted()) {
+    PauseUnlessInterrupted(kFollowMilliseconds);
+    // A file that went away is waited for again; its successor is new text.
+    if (!AwaitLog(path, bytes, err)) return Interrupted() ? kExitOk : kExitFailure;
+    bool lost = false;
+    const std::string text = follower.Next(bytes, lost);
+    if (lost) out.Write(kLostNote);
+    out.Write(text);
+    out.Flush();
+  }
+  return kExitOk;
+}
 
 }  // namespace
 
 int RunLog(const std::vector<std::string>& argv, Output& out, std::FILE* err) {
   Args args;
   int status = kExitOk;
-  if (!ParseCommandLine({"log", kHelp, {}}, argv, out, err, args, status)) return status;
+  if (!ParseCommandLine({"log", kHelp, {{"follow", 'f', false}}}, argv, out, err, args, status))
+    return status;
   if (args.operands.size() > 1) return UsageError(err, "log", "too many arguments");
   const bool own = args.operands.empty();
   const std::string path = own ? Str(PosLogGetPath()) : args.operands.front();
@@ -38,6 +102,7 @@ int RunLog(const std::vector<std::string>& argv, Output& out, std::FILE* err) {
         "its log only in the TEMP directory, this program's as $TEMP/Brivane(brivane).Log\n");
     return kExitFailure;
   }
+  if (args.Has("follow")) return FollowLog(path, out, err);
   std::string bytes, error;
   if (!ReadFile(path, bytes, error)) {
     Write(err, "brivane log: cannot read " + ShowUtf8(path) + ": " + error + "\n");

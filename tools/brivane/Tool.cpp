@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "LiveCommands.h"
 #include "Text.h"
 
 #ifndef BRIVANE_VERSION
@@ -22,6 +23,8 @@ const char kUsage[] =
     "  encode CLASS KEY=VALUE...  build one command from checked values\n"
     "  schema [CLASS]             list the command classes, or one class's fields\n"
     "  log [FILE]                 show a diagnostic log, oldest entry first\n"
+    "  log --follow [FILE]        show a log's new entries as they are written\n"
+    "  tap LISTEN TARGET          relay TCP connections, decoding both directions\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help; 'brivane COMMAND --help' shows a command's\n"
@@ -38,6 +41,7 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args, O
   if (command == "encode") return RunEncode(args, out, stderr);
   if (command == "schema") return RunSchema(args, out, stderr);
   if (command == "log") return RunLog(args, out, stderr);
+  if (command == "tap") return RunTap(args, out, stderr);
   known = false;
   return kExitFailure;
 }
