@@ -50,16 +50,18 @@ bool ReadLog(const std::string& path, std::string& bytes, std::string& error, bo
 
 // Waits until the log at `path` can be read into `bytes`, saying once that
 // it waits; false when interrupted first or the file cannot be read.
-bool AwaitLog(const std::string& path, std::string& bytes, std::FILE* err) {
+// `waited` tells whether it was missing at first.
+bool AwaitLog(const std::string& path, std::string& bytes, std::FILE* err, bool& waited) {
   std::string error;
-  bool missing = false, told = false;
+  bool missing = false;
+  waited = false;
   while (!ReadLog(path, bytes, error, missing)) {
     if (!missing) {
       Write(err, "brivane log: cannot read " + ShowUtf8(path) + ": " + error + "\n");
       return false;
     }
-    if (!told) Write(err, "brivane log: waiting for " + ShowUtf8(path) + " to appear\n");
-    told = true;
+    if (!waited) Write(err, "brivane log: waiting for " + ShowUtf8(path) + " to appear\n");
+    waited = true;
     PauseUnlessInterrupted(kFollowMilliseconds);
     if (Interrupted()) return false;
   }
@@ -70,12 +72,15 @@ bool AwaitLog(const std::string& path, std::string& bytes, std::FILE* err) {
 int FollowLog(const std::string& path, Output& out, std::FILE* err) {
   CatchInterrupts();
   std::string bytes;
-  if (!AwaitLog(path, bytes, err)) return Interrupted() ? kExitOk : kExitFailure;
-  LogFollower follower(bytes);
+  bool waited = false;
+  if (!AwaitLog(path, bytes, err, waited)) return Interrupted() ? kExitOk : kExitFailure;
+  // A file that was not there when the watch began holds only new text.
+  LogFollower follower(waited ? std::string() : bytes);
   while (!Interrupted()) {
     PauseUnlessInterrupted(kFollowMilliseconds);
     // A file that went away is waited for again; its successor is new text.
-    if (!AwaitLog(path, bytes, err)) return Interrupted() ? kExitOk : kExitFailure;
+    if (!AwaitLog(path, bytes, err, waited)) return Interrupted() ? kExitOk : kExitFailure;
+    if (waited) follower = LogFollower(std::string());
     bool lost = false;
     const std::string text = follower.Next(bytes, lost);
     if (lost) out.Write(kLostNote);

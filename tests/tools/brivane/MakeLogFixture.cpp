@@ -11,38 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "RingImage.h"
 #include "log/Messages.h"
 
 namespace {
-
-const size_t kFileSize = kPosLogFileSize;
-const size_t kTextArea = kPosLogTextSize;
-
-class Ring {
- public:
-  Ring() : m_bytes(kFileSize, '\0') {}
-
-  // One piece, placed as the log places it: after the newest text, or at
-  // the start when it would reach the offset field.
-  void Append(const std::string& piece) {
-    uint32_t p = Offset();
-    if (p + piece.size() >= kTextArea) p = 0;
-    SetOffset(static_cast<uint32_t>(p + piece.size()));
-    std::memcpy(&m_bytes[p], piece.data(), piece.size());
-    m_bytes[p + piece.size()] = '\0';
-  }
-
-  const std::vector<char>& Bytes() const { return m_bytes; }
-
- private:
-  uint32_t Offset() const {
-    return PosLogGetOffset(reinterpret_cast<const unsigned char*>(m_bytes.data()));
-  }
-  void SetOffset(uint32_t offset) {
-    for (int i = 0; i < 4; ++i) m_bytes[kTextArea + i] = static_cast<char>(offset >> (8 * i));
-  }
-  std::vector<char> m_bytes;
-};
 
 std::string Header(int entry, const char* source, int line, const std::string& message) {
   char head[64];
@@ -77,7 +49,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   using namespace brivane::messages;
-  Ring ring;
+  brivane_cli_test::RingImage ring;
   // Parsed commands, with the frame dumped, until the ring has gone round
   // once and a little more; every seventh an unknown tag whose text holds a
   // byte that is not code page 932.
@@ -96,7 +68,7 @@ int main(int argc, char** argv) {
   }
   std::FILE* out = std::fopen(argv[1], "wb");
   if (!out) return 1;
-  const std::vector<char>& bytes = ring.Bytes();
+  const std::string& bytes = ring.Bytes();
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   return std::fclose(out) == 0 && ok ? 0 : 1;
 }
