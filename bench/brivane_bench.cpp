@@ -27,6 +27,12 @@
 
 #include "BenchSupport.h"
 
+namespace brivane_bench {
+// Reader/Whole/... and Reader/Bytes/...: the stream reader fed the sample and
+// 4 MiB of unclosed openings at once and a byte at a time (ReaderBenchmarks.cpp).
+void RegisterReader(const std::vector<SampleCommand>& sample);
+}  // namespace brivane_bench
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,6 +83,7 @@ int RunChild(int argc, char** argv, const std::string& role) {
     brivane_bench::RegisterFieldsAndPeers(sample, results);
     brivane_bench::RegisterHostile();
     brivane_bench::RegisterCInterface(sample);
+    brivane_bench::RegisterReader(sample);
     brivane_bench::ReportMemory(sample, results);
   }
   ResultsReporter reporter(results);
@@ -156,6 +163,17 @@ void PrintCInterface(const std::vector<SampleCommand>& sample, const Times& plai
       Cell(worst, "%.2f").c_str());
 }
 
+// The stream reader fed a byte at a time against one feed of the whole.
+void PrintReader(const Times& plain) {
+  std::printf("  stream reader, one-byte feeds / one feed (at most 3):");
+  for (const std::string text : {"sample", "unclosed"})
+    std::printf(
+        " %s %s", text.c_str(),
+        Cell(Get(plain, "Reader/Bytes/" + text) / Get(plain, "Reader/Whole/" + text), "%.2f")
+            .c_str());
+  std::printf("\n");
+}
+
 void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, const Times& logged,
                   const std::vector<std::string>& memory) {
   std::printf("\nPer command (CPU ns per command; ns/B per byte of its text):\n");
@@ -202,6 +220,7 @@ void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, 
   std::printf("  whole sample walk: %s ns log off, %s ns log on\n",
               Cell(Get(plain, "Parse/sample")).c_str(), Cell(Get(logged, "Parse/sample")).c_str());
   PrintCInterface(sample, plain);
+  PrintReader(plain);
   std::printf("\nMemory (many live commands; target: at most 1024 bytes beyond the pairs):\n");
   for (const std::string& line : memory) std::printf("  %s\n", line.c_str());
 }
