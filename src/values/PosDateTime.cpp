@@ -29,34 +29,23 @@ CTypeChangeException CPosClockLayout::Rejection(const CString& text) const {
   return CTypeChangeException(text, pszType, CString(), pszMin, pszMax);
 }
 
-CPosDateData::~CPosDateData() = default;
+namespace {
 
-const CPosClockLayout& CPosDateData::Layout() {
-  static const CPosClockLayout kDate = {
-      10,
-      '/',
-      {&SYSTEMTIME::wMonth, &SYSTEMTIME::wDay, &SYSTEMTIME::wYear},
-      {1, 1, 1601},
-      {12, 31, 3000},
-      "%02d/%02d/%04d",
-      "CPosDateData",
-      "01/01/1601",
-      "12/31/3000"};
-  return kDate;
-}
+// The date's and the time's layouts, in that order: length, separator, the
+// fields in text order, their bounds, the format, the exception's texts.
+// clang-format off
+const CPosClockLayout kLayouts[] = {
+    {10, '/', {&SYSTEMTIME::wMonth, &SYSTEMTIME::wDay, &SYSTEMTIME::wYear},
+     {1, 1, 1601}, {12, 31, 3000}, "%02d/%02d/%04d", "CPosDateData", "01/01/1601", "12/31/3000"},
+    {8, ':', {&SYSTEMTIME::wHour, &SYSTEMTIME::wMinute, &SYSTEMTIME::wSecond},
+     {0, 0, 0}, {23, 59, 59}, "%02d:%02d:%02d", "CPosTimeData", "", ""},
+};
+// clang-format on
+
+}  // namespace
+
+CPosDateData::~CPosDateData() = default;
+const CPosClockLayout& CPosDateData::Layout() { return kLayouts[0]; }
 
 CPosTimeData::~CPosTimeData() = default;
-
-const CPosClockLayout& CPosTimeData::Layout() {
-  static const CPosClockLayout kTime = {
-      8,
-      ':',
-      {&SYSTEMTIME::wHour, &SYSTEMTIME::wMinute, &SYSTEMTIME::wSecond},
-      {0, 0, 0},
-      {23, 59, 59},
-      "%02d:%02d:%02d",
-      "CPosTimeData",
-      "",
-      ""};
-  return kTime;
-}
+const CPosClockLayout& CPosTimeData::Layout() { return kLayouts[1]; }
