@@ -139,14 +139,16 @@ std::function<void(CPosCommandBase&)> On(std::function<void(C&)> put) {
   return [put](CPosCommandBase& command) { put(static_cast<C&>(command)); };
 }
 
+// A put into a new command of a class and what it should give.
+struct Row {
+  tagClassType type;
+  std::function<void(CPosCommandBase&)> put;
+  const char* expected;  // the refusal's fields, or the text stored
+};
+
 // Each way a value goes wrong, refused by the putter with the getter's
 // exception and keys; the command keeps nothing of it.
 TEST(PutRule, Refusals) {
-  struct Row {
-    tagClassType type;
-    std::function<void(CPosCommandBase&)> put;
-    const char* refusal;
-  };
   const Row rows[] = {
       {ctQuitProcess, On<CQuitProcess>([](CQuitProcess& c) { c.PutSequenceNumber(0); }),
        "CTypeChangeException(0, DWORD, SequenceNumber, 1, 999999)"},
@@ -219,7 +221,7 @@ TEST(PutRule, Refusals) {
        "CTypeChangeException(x#y, CString, Finish1, , )"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.refusal);
+    SCOPED_TRACE(row.expected);
     brivane_test::Owned<CPosCommandBase> command(PosCommandCreate(row.type));
     std::string refusal = "no refusal";
     try {
@@ -229,18 +231,13 @@ TEST(PutRule, Refusals) {
     } catch (const CTagFindException& e) {
       refusal = brivane_rule::Fields(e);
     }
-    EXPECT_EQ(refusal, row.refusal);
+    EXPECT_EQ(refusal, row.expected);
     EXPECT_EQ(command->GetParams().GetSize(), 0);
   }
 }
 
 // The corners that go out: each is read back equal by the other side.
 TEST(PutRule, CornersThatReadBackEqual) {
-  struct Row {
-    tagClassType type;
-    std::function<void(CPosCommandBase&)> put;
-    const char* stored;
-  };
   const Row rows[] = {
       // An empty catch-all text reads back as the catch-all.
       {ctAscQuitProcess,
@@ -258,19 +255,19 @@ TEST(PutRule, CornersThatReadBackEqual) {
        "02/31/2009"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.stored);
+    SCOPED_TRACE(row.expected);
     brivane_test::Owned<CPosCommandBase> command(PosCommandCreate(row.type));
     row.put(*command);
     CString key, value;
     ASSERT_TRUE(command->GetParams().GetAt(0, key, value));
-    EXPECT_STREQ(value, row.stored);
+    EXPECT_STREQ(value, row.expected);
     const CPosFieldInfo* field = nullptr;
     int index = 0;
     field = PosCommandGetSchema(row.type)->FindField(key, index);
     ASSERT_NE(field, nullptr);
     CString read;
     EXPECT_NO_THROW(field->pfnGet(*command, index, read));
-    EXPECT_STREQ(read, row.stored);
+    EXPECT_STREQ(read, row.expected);
   }
 }
 

@@ -137,22 +137,17 @@ TEST(PosULongLong, PadsToWidth) {
 }
 
 TEST(PosDecimal, ReadsWholeAndTruncatedFraction) {
+  // Missing places count as 0 and later ones are cut off, not rounded.
+  // clang-format off
+  const std::vector<Accepted<PaperLength>> accepted = {
+      {"12.5", 1250, "12.50"}, {"12", 1200, "12.00"}, {"12.", 1200, "12.00"},
+      {"12.345", 1234, "12.34"}, {"1.239", 123, "1.23"}, {"1.23x", 123, "1.23"},
+      {".5", 50, "0.50"}, {"0.05", 5, "0.05"}, {"0", 0, "0.00"}, {" 12.5", 1250, "12.50"},
+      {"12abc", 1200, "12.00"}, {"abc", 0, "0.00"}, {"99999.99", 9999999, "99999.99"},
+      {"99999.999", 9999999, "99999.99"}};
+  // clang-format on
   CheckInstance<PaperLength>(
-      {"DecimalData", "0.00", "99999.99"},
-      {{"12.5", 1250, "12.50"},
-       {"12", 1200, "12.00"},
-       {"12.", 1200, "12.00"},
-       {"12.345", 1234, "12.34"},
-       {"1.239", 123, "1.23"},
-       {"1.23x", 123, "1.23"},
-       {".5", 50, "0.50"},
-       {"0.05", 5, "0.05"},
-       {"0", 0, "0.00"},
-       {" 12.5", 1250, "12.50"},
-       {"12abc", 1200, "12.00"},
-       {"abc", 0, "0.00"},
-       {"99999.99", 9999999, "99999.99"},
-       {"99999.999", 9999999, "99999.99"}},
+      {"DecimalData", "0.00", "99999.99"}, accepted,
       {"100000", "-0.5", "-1.5", "12.5x", "12.x", "12. 5", "1.-5", "3000000", "21474836.48",
        "21474837", "2147483648", "99999999999999999999", "-2147483648", "-2147483649"});
 }
@@ -221,27 +216,19 @@ TEST(PosShort, NegativeRangeTextIsSigned) {
 template <class T>
 class NumericValue : public ::testing::Test {};
 
-struct VersionCase {
-  typedef VersionOfCommand Type;
-  static const char* Text() { return "7"; }
-  static const char* NullClass() { return "CPosShort"; }
+// Per instance: a text it accepts, and the class CGetNullData names.
+const char* const kCaseTexts[][2] = {
+    {"7", "CPosShort"}, {"123", "CPosDword"}, {"123", "CPosULongLong"}, {"1.23", "CPosDecimal"}};
+
+template <class T, int kRow>
+struct Case {
+  typedef T Type;
+  static const char* Text() { return kCaseTexts[kRow][0]; }
+  static const char* NullClass() { return kCaseTexts[kRow][1]; }
 };
-struct EnvelopeCase {
-  typedef EnvelopeNumber Type;
-  static const char* Text() { return "123"; }
-  static const char* NullClass() { return "CPosDword"; }
-};
-struct RequestCase {
-  typedef RequestNumber Type;
-  static const char* Text() { return "123"; }
-  static const char* NullClass() { return "CPosULongLong"; }
-};
-struct PaperLengthCase {
-  typedef PaperLength Type;
-  static const char* Text() { return "1.23"; }
-  static const char* NullClass() { return "CPosDecimal"; }
-};
-typedef ::testing::Types<VersionCase, EnvelopeCase, RequestCase, PaperLengthCase> NumericCases;
+typedef ::testing::Types<Case<VersionOfCommand, 0>, Case<EnvelopeNumber, 1>, Case<RequestNumber, 2>,
+                         Case<PaperLength, 3>>
+    NumericCases;
 TYPED_TEST_SUITE(NumericValue, NumericCases);
 
 TYPED_TEST(NumericValue, EmptyTextGivesEmptyValue) {
