@@ -99,14 +99,21 @@ inline void CheckFraming(const CString& text, const char* tag, const char* key) 
     throw CTypeChangeException(text, "CString", key, CString(), CString());
 }
 
-// A stored text as the other side's store reads it back: up to its first
-// NUL, and trimmed of the bytes 0x01-0x10 and space at both ends.
-inline CString WireText(const CString& text) {
-  static const char kTrimmed[] =
-      "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10 ";
-  CString wire(text.c_str());
-  wire.Trim(kTrimmed);
-  return wire;
+// True for the bytes that the other side's store trims around a value:
+// 0x01-0x10 and space.
+inline bool IsTrimmed(char c) { return (c >= 0x01 && c <= 0x10) || c == ' '; }
+
+// `text` as the other side's store reads it back: up to its first NUL and
+// trimmed of IsTrimmed bytes at both ends. Points into `text` when nothing is
+// cut, else into `scratch`.
+inline const char* WireText(const CString& text, CString& scratch) {
+  const int length = text.GetLength();
+  if (length == 0 || (!IsTrimmed(text[0]) && !IsTrimmed(text[length - 1]) &&
+                      std::strlen(text.c_str()) == static_cast<size_t>(length)))
+    return text.c_str();
+  scratch = text.c_str();
+  scratch.Trim("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10 ");
+  return scratch.c_str();
 }
 
 // Equality of two values of one type as the text carries them: both empty,
@@ -134,7 +141,9 @@ inline void CheckReadBack(const CString&, const CString&, const FieldKeys&) {}
 // reads back as another value.
 template <class T>
 void CheckReadBack(const T& value, const CString& text, const FieldKeys& keys) {
-  const T back = WithKeys([&text] { return FromText<T>(WireText(text)); }, keys);
+  CString scratch;
+  const char* wire = WireText(text, scratch);
+  const T back = WithKeys([wire] { return T(wire); }, keys);
   if (!SameValue(value, back)) throw Named(T::Rejection(text), keys);
 }
 
