@@ -10,6 +10,10 @@
 // (where `long` is 32 bits), on every platform, so that a 64-bit host accepts
 // and rejects exactly the texts that the 32-bit target does.
 //
+// No value outside its range is ever sent: a number out of range throws
+// CTypeChangeException when the value is built from it, and a command's
+// putter refuses such a value with the same exception and the field's key.
+//
 // Spell a 64-bit bound above 9223372036854775807 with a ULL suffix, e.g.
 // CPosULongLong<1, 9999999999999999999ULL, 0>; without it the literal is not a
 // valid signed constant.
@@ -242,10 +246,12 @@ using IfInteger = typename std::enable_if<std::is_integral<T>::value, int>::type
 // ClassName()). V is the value type, nMin..nMax the inclusive range, Form
 // the text layout.
 //
-// A value is never set outside nMin..nMax: text and numbers alike are checked
-// when the value is built, and a failure throws CTypeChangeException with an
-// empty key, leaving the value empty. A command's putter refuses the same way
-// with the field's key filled in (PosCommandClass.h).
+// Text and numbers alike are checked against nMin..nMax when a value is built
+// or converted; a failure throws CTypeChangeException with an empty key.
+// A command's putter refuses a value outside the range however it was made
+// (m_Value is public) with CTypeChangeException carrying the type name, the
+// range texts and the field's name as key, and stores nothing
+// (PosCommandClass.h).
 template <class Derived, class V, V nMin, V nMax, class Form>
 class CPosNumeric : public CPosBaseData {
   static_assert(nMin <= nMax, "empty range");
