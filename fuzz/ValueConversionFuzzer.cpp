@@ -142,8 +142,9 @@ struct TypedPuts {
   tagClassType type;
   const std::string& bytes;
 
-  template <class T, class Put, class Get>
-  void operator()(const CPosFieldInfo& field, brivane_rule::Tag<T>, Put put, Get get) const {
+  template <class T>
+  void operator()(const CPosFieldInfo& field, const brivane_rule::Putter<T>& put,
+                  const brivane_rule::Getter<T>& get) const {
     const brivane_rule::Probe p = {type, &field, field.bIndexed ? 3 : 0};
     std::string broken;
     if constexpr (brivane_rule::IsNumeric<T>::value) {

@@ -32,9 +32,12 @@
 //   is refused with CTypeChangeException (type "CString", the key). A refused
 //   put leaves the command unchanged.
 // - PutName(number), numeric fields only: the same with a number of the
-//   field's value type (short, DWORD, ULONGLONG, or a decimal's scaled int);
-//   a literal 0 means the number. A number out of range is refused with
-//   CTypeChangeException carrying the getter's key for that exception.
+//   field's value type (short, DWORD, ULONGLONG, or a decimal's scaled int),
+//   or of any other integer type, checked before it is narrowed; a literal 0
+//   means the number. A number out of range is refused with
+//   CTypeChangeException (type name, range texts, and the field's name as
+//   key, as the getter gives it); m_strData is the text the number would be
+//   written as, or its decimal digits when the value type cannot hold it.
 // - GetMaxNumName() is the highest index stored for the field, 0 if none.
 #ifndef BRIVANE_POSCOMMANDCLASS_H
 #define BRIVANE_POSCOMMANDCLASS_H
@@ -77,19 +80,47 @@ struct NumberOfField<T, typename std::conditional<true, void, typename T::ValueT
 };
 template <class T>
 using NumberOf = typename NumberOfField<T>::type;
+
+// Enables a numeric field's putter for an integer N other than its value
+// type, so that no argument is narrowed to the value type unseen.
+template <class T, class N>
+using IfOtherNumber =
+    typename std::enable_if<std::is_integral<N>::value && !std::is_same<N, NumberOf<T>>::value &&
+                                !std::is_same<NumberOf<T>, NoNumber<T>>::value,
+                            int>::type;
+
+// A T built from `number`; a number out of T's range is refused with T's
+// CTypeChangeException carrying `key`.
+template <class T, class N>
+T Numbered(N number, const char* key) {
+  try {
+    return T(number);
+  } catch (CTypeChangeException& e) {
+    e.m_strKey = key;
+    throw;
+  }
+}
 }  // namespace brivane
 
 #define BRIVANE_FIELD_TYPE(Type) ::brivane::Unwrap<void Type>::type
 
-#define BRIVANE_DECLARE_PLAIN_FIELD(Class, Name, Key, Type) \
-  BRIVANE_FIELD_TYPE(Type) Get##Name();                     \
-  void Put##Name(const BRIVANE_FIELD_TYPE(Type) & value);   \
-  void Put##Name(::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number);
+#define BRIVANE_DECLARE_PLAIN_FIELD(Class, Name, Key, Type)                     \
+  BRIVANE_FIELD_TYPE(Type) Get##Name();                                         \
+  void Put##Name(const BRIVANE_FIELD_TYPE(Type) & value);                       \
+  void Put##Name(::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number);         \
+  template <class N, ::brivane::IfOtherNumber<BRIVANE_FIELD_TYPE(Type), N> = 0> \
+  void Put##Name(N number) {                                                    \
+    Put##Name(::brivane::Numbered<BRIVANE_FIELD_TYPE(Type)>(number, Key));      \
+  }
 
 #define BRIVANE_DECLARE_INDEXED_FIELD(Class, Name, Key, Type)                      \
   BRIVANE_FIELD_TYPE(Type) Get##Name(int index);                                   \
   void Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value);               \
   void Put##Name(int index, ::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number); \
+  template <class N, ::brivane::IfOtherNumber<BRIVANE_FIELD_TYPE(Type), N> = 0>    \
+  void Put##Name(int index, N number) {                                            \
+    Put##Name(index, ::brivane::Numbered<BRIVANE_FIELD_TYPE(Type)>(number, Key));  \
+  }                                                                                \
   int GetMaxNum##Name();
 
 #define BRIVANE_DECLARE_COMMAND(Class, FIELDS)                                \

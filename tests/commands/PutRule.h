@@ -10,45 +10,11 @@
 #include <brivane/Brivane.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 
 namespace brivane_rule {
-
-template <class T>
-struct Tag {
-  typedef T type;
-};
-
-// One field's typed accessors as a host calls them: put(command, index, v)
-// calls PutName with any argument (a T, or a number of its value type),
-// get(command, index) calls GetName; plain fields ignore the index.
-#define BRIVANE_RULE_PLAIN(Class, Name, Key, Type)                                         \
-  visit(                                                                                   \
-      *field++, Tag<BRIVANE_FIELD_TYPE(Type)>(),                                           \
-      [](CPosCommandBase& c, int, const auto& v) { static_cast<Class&>(c).Put##Name(v); }, \
-      [](CPosCommandBase& c, int) { return static_cast<Class&>(c).Get##Name(); });
-#define BRIVANE_RULE_INDEXED(Class, Name, Key, Type)                                            \
-  visit(                                                                                        \
-      *field++, Tag<BRIVANE_FIELD_TYPE(Type)>(),                                                \
-      [](CPosCommandBase& c, int i, const auto& v) { static_cast<Class&>(c).Put##Name(i, v); }, \
-      [](CPosCommandBase& c, int i) { return static_cast<Class&>(c).Get##Name(i); });
-#define BRIVANE_RULE_CLASS(Class, ct, tag)                                  \
-  case ct: {                                                                \
-    BRIVANE_FIELDS_##Class(BRIVANE_RULE_PLAIN, BRIVANE_RULE_INDEXED, Class) \
-  } break;
-
-// Calls visit(field, Tag<T>(), put, get) for every field of class `type`, in
-// the schema's order (both come from the same field lists).
-template <class Visitor>
-void VisitFields(tagClassType type, Visitor&& visit) {
-  const CPosFieldInfo* field = PosCommandGetSchema(type)->pFields;
-  switch (type) { BRIVANE_COMMAND_CLASSES(BRIVANE_RULE_CLASS) }
-}
-
-#undef BRIVANE_RULE_PLAIN
-#undef BRIVANE_RULE_INDEXED
-#undef BRIVANE_RULE_CLASS
 
 template <class T, class = void>
 struct IsNumeric : std::false_type {};
@@ -60,6 +26,70 @@ template <class T>
 struct IsEnum<T, std::void_t<typename T::EnumType>> : std::true_type {};
 template <class T>
 using IsClock = std::is_base_of<CPosClockData<T>, T>;
+
+// One field's putter as a host calls it: put(command, index, v) with a T or,
+// for a numeric field, any integer (its value type, long long or
+// ULONGLONG); plain fields ignore the index. Held in std::function so that
+// the checks are made once per value type, not once per field.
+template <class T>
+struct Putter {
+  template <class F>
+  explicit Putter(F put) : typed(put) {
+    if constexpr (IsNumeric<T>::value) {
+      number = put;
+      wide = put;
+      unsignedWide = put;
+    }
+  }
+  template <class A>
+  void operator()(CPosCommandBase& c, int i, const A& a) const {
+    if constexpr (std::is_same<A, T>::value) {
+      typed(c, i, a);
+    } else if constexpr (std::is_same<A, typename T::ValueType>::value) {
+      number(c, i, a);
+    } else if constexpr (std::is_signed<A>::value) {
+      wide(c, i, a);
+    } else {
+      unsignedWide(c, i, a);
+    }
+  }
+  std::function<void(CPosCommandBase&, int, const T&)> typed;
+  std::function<void(CPosCommandBase&, int, brivane::NumberOf<T>)> number;
+  std::function<void(CPosCommandBase&, int, long long)> wide;
+  std::function<void(CPosCommandBase&, int, ULONGLONG)> unsignedWide;
+};
+template <class T>
+using Getter = std::function<T(CPosCommandBase&, int)>;
+
+// One field's typed accessors: the field, its putter and its getter.
+#define BRIVANE_RULE_PLAIN(Class, Name, Key, Type)                                              \
+  visit(*field++, Putter<BRIVANE_FIELD_TYPE(Type)>([](CPosCommandBase& c, int, const auto& v) { \
+    static_cast<Class&>(c).Put##Name(v);                                                        \
+  }),                                                                                           \
+        Getter<BRIVANE_FIELD_TYPE(Type)>(                                                       \
+            [](CPosCommandBase& c, int) { return static_cast<Class&>(c).Get##Name(); }));
+#define BRIVANE_RULE_INDEXED(Class, Name, Key, Type)                                              \
+  visit(*field++, Putter<BRIVANE_FIELD_TYPE(Type)>([](CPosCommandBase& c, int i, const auto& v) { \
+    static_cast<Class&>(c).Put##Name(i, v);                                                       \
+  }),                                                                                             \
+        Getter<BRIVANE_FIELD_TYPE(Type)>(                                                         \
+            [](CPosCommandBase& c, int i) { return static_cast<Class&>(c).Get##Name(i); }));
+#define BRIVANE_RULE_CLASS(Class, ct, tag)                                  \
+  case ct: {                                                                \
+    BRIVANE_FIELDS_##Class(BRIVANE_RULE_PLAIN, BRIVANE_RULE_INDEXED, Class) \
+  } break;
+
+// Calls visit(field, Putter<T>, Getter<T>) for every field of class `type`,
+// in the schema's order (both come from the same field lists).
+template <class Visitor>
+void VisitFields(tagClassType type, Visitor&& visit) {
+  const CPosFieldInfo* field = PosCommandGetSchema(type)->pFields;
+  switch (type) { BRIVANE_COMMAND_CLASSES(BRIVANE_RULE_CLASS) }
+}
+
+#undef BRIVANE_RULE_PLAIN
+#undef BRIVANE_RULE_INDEXED
+#undef BRIVANE_RULE_CLASS
 
 // Where a put is checked: one item of one field of one class.
 struct Probe {
@@ -192,31 +222,30 @@ std::string CheckPut(const Probe& p, const Arg& arg, Put put, Get get) {
   }
 }
 
-// A number n for a numeric field: through the value-type overload, as a
-// value built from n (refused at construction, with no key and the fields
-// that the overload's refusal carries, or put), and as a value whose m_Value
-// is set to n behind the constructor's back.
+// A number n for a numeric field: through the value-type overload (n cast
+// to the value type), through the overload for any integer, as a value built
+// from n (refused at construction with no key and the fields of the
+// putter's refusal of n, or put), and as a value whose m_Value is set to n
+// behind the constructor's back.
 template <class T, class N, class Put, class Get>
 std::string CheckNumber(const Probe& p, N n, Put put, Get get) {
   typedef typename T::ValueType V;
   const V v = static_cast<V>(n);
   std::string broken = CheckPut<T>(p, v, put, get);
+  if (!broken.empty()) return "value-type number " + broken;
+  broken = CheckPut<T>(p, n, put, get);
   if (!broken.empty()) return "number " + broken;
   T built;
   try {
     built = T(n);
   } catch (const CTypeChangeException& e) {
-    if (!e.m_strKey.IsEmpty() || Fields(e) != Fields(T::Rejection(e.m_strData)))
-      return "construction refused with " + Fields(e);
-    // The overload never sees a number that the value type cannot hold.
-    if (std::to_string(v) != std::to_string(n)) return "";
     const CPosCommandPtr<> command = Holding(p, "prior");
     try {
-      put(*command, p.index, v);
+      put(*command, p.index, n);
     } catch (const CTypeChangeException& named) {
       CTypeChangeException unnamed = named;
       unnamed.m_strKey.Empty();
-      if (Fields(unnamed) == Fields(e)) return "";
+      if (e.m_strKey.IsEmpty() && Fields(unnamed) == Fields(e)) return "";
     }
     return "construction refused with " + Fields(e) + ", the putter otherwise";
   }

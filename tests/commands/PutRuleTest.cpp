@@ -18,7 +18,6 @@ using brivane_rule::CheckEnum;
 using brivane_rule::CheckNumber;
 using brivane_rule::CheckPut;
 using brivane_rule::Probe;
-using brivane_rule::Tag;
 
 // Numbers at and around a numeric field's bounds and the value type's
 // limits, and random ones, in the value type and wider.
@@ -96,8 +95,9 @@ struct FieldChecker {
   tagClassType type;
   std::mt19937_64& random;
 
-  template <class T, class Put, class Get>
-  void operator()(const CPosFieldInfo& field, Tag<T>, Put put, Get get) {
+  template <class T>
+  void operator()(const CPosFieldInfo& field, const brivane_rule::Putter<T>& put,
+                  const brivane_rule::Getter<T>& get) {
     SCOPED_TRACE(field.pszName);
     const Probe p = {type, &field, field.bIndexed ? 2 : 0};
     if constexpr (brivane_rule::IsNumeric<T>::value) CheckNumbers<T>(p, random, put, get);
@@ -156,6 +156,11 @@ TEST(PutRule, Refusals) {
        "CTypeChangeException(0, DWORD, SequenceNumber, 1, 999999)"},
       {ctQuitProcess, On<CQuitProcess>([](CQuitProcess& c) { c.PutVersionOfCommand(1000); }),
        "CTypeChangeException(1000, short, VersionOfCommand, 1, 999)"},
+      // Numbers of other types are checked before they are narrowed.
+      {ctQuitProcess, On<CQuitProcess>([](CQuitProcess& c) { c.PutVersionOfCommand(65537); }),
+       "CTypeChangeException(65537, short, VersionOfCommand, 1, 999)"},
+      {ctQuitProcess, On<CQuitProcess>([](CQuitProcess& c) { c.PutSequenceNumber(-1); }),
+       "CTypeChangeException(-1, DWORD, SequenceNumber, 1, 999999)"},
       {ctRequestOrderInfo,
        On<CRequestOrderInfo>([](CRequestOrderInfo& c) { c.PutEnvelopeNumber(0); }),
        "CTypeChangeException(000000, DWORD, EnvelopeNumber, 1, 999999)"},
