@@ -10,7 +10,9 @@
 #include <windows.h>
 #endif
 
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +92,35 @@ inline std::string AfterTimestamp(const std::string& line) {
 // The length of the header that Write("s", 1, message) produces.
 inline size_t HeaderLength(size_t messageLength) {
   return kTimestampLength + std::string("[s][   1] ").size() + messageLength + 2;
+}
+
+// The log's two kinds of line as printf writes them, to hold the hand-made
+// formatting to. The dump line of `bytes` (1 to 16 of them), shown in the
+// "C" locale, which the tests never leave:
+inline std::string PrintfDumpLine(const std::string& bytes) {
+  std::string hex, shown;
+  for (unsigned char c : bytes) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, "%02X ", c);
+    hex += pair;
+    shown += std::isprint(c) ? static_cast<char>(c) : '.';
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "\t%-49s %s\r\n", hex.c_str(), shown.c_str());
+  return line;
+}
+
+// The header line of the given fields, `message` of any length.
+inline std::string PrintfHeader(int day, int hour, int minute, int second, int millisecond,
+                                const char* source, int line, const std::string& message) {
+  const char* format = "%02d %02d:%02d:%02d.%03d[%s][%4d] %s\r\n";
+  const int length = std::snprintf(nullptr, 0, format, day, hour, minute, second, millisecond,
+                                   source, line, message.c_str());
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(&text[0], text.size(), format, day, hour, minute, second, millisecond, source, line,
+                message.c_str());
+  text.pop_back();
+  return text;
 }
 
 // A directory of the test's own, named by "TEMP" while the object lives; the
