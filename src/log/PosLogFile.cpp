@@ -2,6 +2,7 @@
 
 #include <brivane/PosLog.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,12 +14,10 @@
 
 namespace {
 
-using brivane::logline::DumpLength;
 using brivane::logline::DumpLineLength;
 using brivane::logline::FormatDumpLine;
 using brivane::logline::HeaderLine;
 using brivane::logline::kBytesPerDumpLine;
-using brivane::logline::kMaxDumpLineLength;
 using brivane::platform::LastPathComponent;
 
 // The size of the buffers that hold the log's name and path.
@@ -27,6 +26,10 @@ const size_t kMaxPath = 260;
 // only its last component has to fit in the name.
 const size_t kMaxExecutablePath = 4096;
 const DWORD kOffsetFieldSize = kPosLogOffsetSize;
+// How often in a row another process may take the offset from under us
+// before the entry is given up: only a process that does nothing but store
+// offsets could make it happen, and it must not hang us.
+const int kMaxLostRaces = 1000;
 
 // Composes "<TEMP>/<fileName>", or "<TEMP>/Brivane(<executable>).Log" for a
 // NULL `fileName`, into `path` (kMaxPath bytes). False when TEMP is unset or
@@ -48,6 +51,102 @@ bool ComposePath(const char* fileName, char* path) {
     return false;
   }
   return brivane::platform::JoinPath(directory, fileName, path, kMaxPath);
+}
+
+// One entry as the ring places it, piece by piece: piece 0 is the header
+// line, piece i > 0 the dump line of the data's i-th 16 bytes. A piece longer
+// than `room` bytes is cut to `room`. Keeps pointers to the header and the
+// data, which must outlive it.
+class EntryPieces {
+ public:
+  EntryPieces(const HeaderLine& header, const BYTE* data, DWORD length, size_t room)
+      : m_header(header),
+        m_data(data),
+        m_length(length),
+        m_count(1 + (static_cast<size_t>(length) + kBytesPerDumpLine - 1) / kBytesPerDumpLine),
+        m_room(room) {}
+
+  size_t Count() const { return m_count; }
+
+  // The length of piece `piece` as written, cut to the room.
+  size_t Length(size_t piece) const {
+    const size_t full = piece == 0 ? m_header.Length() : DumpLineLength(BytesOf(piece));
+    return full < m_room ? full : m_room;
+  }
+
+  // The length of the pieces from `piece` to the end, none of them cut.
+  unsigned long long LengthFrom(size_t piece) const {
+    if (piece == 0) return m_header.Length() + brivane::logline::DumpLength(m_length);
+    return brivane::logline::DumpLength(m_length - FirstByteOf(piece));
+  }
+
+  // Writes piece `piece`, Length(piece) bytes and no NUL, to `out` and
+  // returns the end.
+  char* Write(size_t piece, char* out) const {
+    const size_t length = Length(piece);
+    if (piece == 0) {
+      m_header.Write(out, length);
+      return out + length;
+    }
+    const DWORD count = BytesOf(piece);
+    const BYTE* bytes = m_data + FirstByteOf(piece);
+    if (length == DumpLineLength(count)) return FormatDumpLine(bytes, count, out);
+    // A tiny ring cuts the line; it is laid out aside and copied in part.
+    char line[brivane::logline::kMaxDumpLineLength];
+    FormatDumpLine(bytes, count, line);
+    std::memcpy(out, line, length);
+    return out + length;
+  }
+
+ private:
+  static DWORD FirstByteOf(size_t piece) {
+    return static_cast<DWORD>((piece - 1) * kBytesPerDumpLine);
+  }
+  DWORD BytesOf(size_t piece) const {
+    const DWORD rest = m_length - FirstByteOf(piece);
+    return rest < kBytesPerDumpLine ? rest : kBytesPerDumpLine;
+  }
+  const HeaderLine& m_header;
+  const BYTE* m_data;
+  DWORD m_length;
+  size_t m_count;
+  size_t m_room;
+};
+
+// Where pieces of an entry go in a text area of `textSize` bytes: from
+// `start` to `end`, the pieces before `last`.
+struct Span {
+  DWORD start;
+  DWORD end;
+  size_t last;
+};
+
+// The span of the pieces from `first` on when the write offset is `offset`:
+// the first piece where the ring's rule puts it, then every next one that
+// the rule would put right behind it. Sums are taken in 64 bits, so that an
+// offset near 2^32 cannot wrap round to a small one and pass the test.
+Span PlanSpan(const EntryPieces& entry, size_t first, DWORD offset, DWORD textSize) {
+  const unsigned long long length = entry.Length(first);
+  const unsigned long long start = offset + length < textSize ? offset : 0;
+  const unsigned long long rest = entry.LengthFrom(first);
+  if (start + rest < textSize) {  // the usual case: all of it in one go
+    return {static_cast<DWORD>(start), static_cast<DWORD>(start + rest), entry.Count()};
+  }
+  unsigned long long end = start + length;
+  size_t last = first + 1;
+  for (; last < entry.Count() && end + entry.Length(last) < textSize; ++last) {
+    end += entry.Length(last);
+  }
+  return {static_cast<DWORD>(start), static_cast<DWORD>(end), last};
+}
+
+// The offset field holds a little-endian number.
+std::uint32_t SwapToLittleEndian(std::uint32_t value) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return __builtin_bswap32(value);
+#else
+  return value;
+#endif
 }
 
 }  // namespace
@@ -80,84 +179,70 @@ void CPosLogFile::Write(const char* sourceFile, int line, const char* message, c
   if (!m_pView) return;
   try {
     brivane::platform::MutexLock guard(m_lock);
-    AppendHeader(sourceFile, line, message, suffix, suffixLength);
-    if (data) AppendDump(static_cast<const BYTE*>(data), length);
+    const HeaderLine header(brivane::platform::LocalTimeNow(), LastPathComponent(sourceFile), line,
+                            message, suffix, suffixLength);
+    // A NULL data pointer is never read, whatever the length.
+    AppendEntry(header, static_cast<const BYTE*>(data), data ? length : 0);
   } catch (const std::exception&) {
     // Only taking the lock can fail; that entry is lost, later ones are not.
   }
 }
 
-// Other processes of the same executable write the field too, without our
-// lock: each byte is read and written exactly once (volatile), so the bounds
-// test in Reserve and the copy that follows use the same offset.
+// Other processes of the same executable write to the file too, and our
+// lock does not order them: each span is claimed with one compare-and-swap
+// of the offset, so that no two writers are ever given the same bytes. An
+// entry that fits before the text area's end takes one span; one that does
+// not takes one per stretch of pieces that the ring's rule lays side by
+// side, so that only an entry that meets the end can have another process's
+// text between its pieces.
+void CPosLogFile::AppendEntry(const HeaderLine& header, const BYTE* data, DWORD length) {
+  const DWORD textSize = TextSize();
+  const EntryPieces entry(header, data, length, textSize - 1);
+  char* text = reinterpret_cast<char*>(m_pView);
+  int lostRaces = 0;
+  for (size_t next = 0; next < entry.Count();) {
+    const DWORD offset = LoadOffset();
+    const Span span = PlanSpan(entry, next, offset, textSize);
+    if (!ExchangeOffset(offset, span.end)) {
+      if (++lostRaces == kMaxLostRaces) return;
+      continue;
+    }
+    lostRaces = 0;
+    // The NUL goes first: the writer that claims the next span starts its
+    // text on it, and a NUL stored after the copy could land on that text.
+    static_cast<volatile char*>(text)[span.end] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    char* out = text + span.start;
+    for (; next < span.last; ++next) out = entry.Write(next, out);
+  }
+}
+
+// The field is one aligned word whenever the view's size is a multiple of 4,
+// as the library's own log is: then it is read and swapped atomically. In any
+// other view only our lock orders the writers.
+volatile std::uint32_t* CPosLogFile::OffsetWord() const {
+  BYTE* field = m_pView + TextSize();
+  if (reinterpret_cast<std::uintptr_t>(field) % alignof(std::uint32_t) != 0) return nullptr;
+  return reinterpret_cast<volatile std::uint32_t*>(field);
+}
+
 DWORD CPosLogFile::LoadOffset() const {
-  const volatile BYTE* field = m_pView + (m_dwViewSize - kOffsetFieldSize);
-  return static_cast<DWORD>(field[0]) | static_cast<DWORD>(field[1]) << 8 |
-         static_cast<DWORD>(field[2]) << 16 | static_cast<DWORD>(field[3]) << 24;
-}
-
-void CPosLogFile::StoreOffset(DWORD offset) {
-  volatile BYTE* field = m_pView + (m_dwViewSize - kOffsetFieldSize);
-  field[0] = static_cast<BYTE>(offset);
-  field[1] = static_cast<BYTE>(offset >> 8);
-  field[2] = static_cast<BYTE>(offset >> 16);
-  field[3] = static_cast<BYTE>(offset >> 24);
-}
-
-char* CPosLogFile::Reserve(size_t* length) {
-  const DWORD textSize = m_dwViewSize - kOffsetFieldSize;
-  if (*length > textSize - 1) *length = textSize - 1;
-  const DWORD offset = LoadOffset();
-  // The sum is taken in 64 bits: a stored offset near 2^32 must not wrap
-  // around to a small value and pass the test.
-  const unsigned long long end = static_cast<unsigned long long>(offset) + *length;
-  const DWORD start = end < textSize ? offset : 0;
-  StoreOffset(static_cast<DWORD>(start + *length));
-  return reinterpret_cast<char*>(m_pView + start);
-}
-
-void CPosLogFile::AppendHeader(const char* sourceFile, int line, const char* message,
-                               const char* suffix, size_t suffixLength) {
-  const HeaderLine header(brivane::platform::LocalTimeNow(), LastPathComponent(sourceFile), line,
-                          message, suffix, suffixLength);
-  // Reserve cuts a line that the text area cannot hold.
-  size_t length = header.Length();
-  char* place = Reserve(&length);
-  header.Write(place, length);
-  place[length] = '\0';
-}
-
-void CPosLogFile::AppendDump(const BYTE* data, DWORD length) {
-  if (length == 0) return;
-  const DWORD textSize = m_dwViewSize - kOffsetFieldSize;
-  const DWORD offset = LoadOffset();
-  const unsigned long long end = offset + DumpLength(length);
-  // Where every line fits behind the one before it, line by line would give
-  // these very bytes; one reservation saves a stored offset per line.
-  if (end >= textSize) return AppendDumpLineByLine(data, length);
-  StoreOffset(static_cast<DWORD>(end));
-  char* out = reinterpret_cast<char*>(m_pView + offset);
-  for (DWORD count; length > 0; data += count, length -= count) {
-    count = length < kBytesPerDumpLine ? length : kBytesPerDumpLine;
-    out = FormatDumpLine(data, count, out);
+  if (volatile std::uint32_t* word = OffsetWord()) {
+    return SwapToLittleEndian(brivane::platform::LoadSharedWord(word));
   }
-  *out = '\0';
+  std::uint32_t value;
+  std::memcpy(&value, m_pView + TextSize(), sizeof value);
+  return SwapToLittleEndian(value);
 }
 
-void CPosLogFile::AppendDumpLineByLine(const BYTE* data, DWORD length) {
-  char line[kMaxDumpLineLength];
-  while (length > 0) {
-    const DWORD count = length < kBytesPerDumpLine ? length : kBytesPerDumpLine;
-    const size_t full = DumpLineLength(count);
-    size_t size = full;
-    char* place = Reserve(&size);
-    // A tiny ring cuts the line; it is laid out aside and copied in part.
-    FormatDumpLine(data, count, size == full ? place : line);
-    if (size != full) std::memcpy(place, line, size);
-    place[size] = '\0';
-    data += count;
-    length -= count;
+bool CPosLogFile::ExchangeOffset(DWORD expected, DWORD desired) {
+  if (volatile std::uint32_t* word = OffsetWord()) {
+    return brivane::platform::CompareExchangeSharedWord(word, SwapToLittleEndian(expected),
+                                                        SwapToLittleEndian(desired));
   }
+  const std::uint32_t value = SwapToLittleEndian(desired);
+  std::memcpy(m_pView + TextSize(), &value, sizeof value);
+  return true;
 }
 
 CString PosLogGetPath() { return g_PosLog.IsOpen() ? g_PosLog.GetPath() : CString(); }
