@@ -207,15 +207,16 @@ void PutPiece(char*& out, size_t& room, const char* text, size_t length) {
 
 }  // namespace
 
-unsigned long long DumpLength(DWORD length) {
-  const DWORD rest = length % kBytesPerDumpLine;
-  return static_cast<unsigned long long>(length / kBytesPerDumpLine) * kMaxDumpLineLength +
-         (rest ? DumpLineLength(rest) : 0);
-}
-
 char* FormatDumpLine(const BYTE* bytes, DWORD count, char* out) {
   return count == kBytesPerDumpLine ? FormatFullDumpLine(bytes, out)
                                     : FormatShortDumpLine(bytes, count, out);
+}
+
+char* FormatDump(const BYTE* bytes, DWORD length, char* out) {
+  for (; length >= kBytesPerDumpLine; bytes += kBytesPerDumpLine, length -= kBytesPerDumpLine) {
+    out = FormatFullDumpLine(bytes, out);
+  }
+  return length > 0 ? FormatShortDumpLine(bytes, length, out) : out;
 }
 
 HeaderLine::HeaderLine(const SYSTEMTIME& time, const char* source, int line, const char* message,

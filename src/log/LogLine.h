@@ -27,12 +27,20 @@ inline size_t DumpLineLength(DWORD count) {
 
 // The length of the whole dump of `length` bytes: one line per 16 bytes and
 // one for the rest. Taken in 64 bits, so that no length wraps it.
-unsigned long long DumpLength(DWORD length);
+inline unsigned long long DumpLength(DWORD length) {
+  const DWORD rest = length % kBytesPerDumpLine;
+  return static_cast<unsigned long long>(length / kBytesPerDumpLine) * kMaxDumpLineLength +
+         (rest ? DumpLineLength(rest) : 0);
+}
 
 // Writes the dump line of the `count` (1 to 16) bytes at `bytes` to `out`,
 // exactly DumpLineLength(count) bytes, and returns the end. Reads only those
 // `count` bytes.
 char* FormatDumpLine(const BYTE* bytes, DWORD count, char* out);
+
+// Writes the dump lines of the `length` bytes at `bytes` to `out`, exactly
+// DumpLength(length) bytes, and returns the end.
+char* FormatDump(const BYTE* bytes, DWORD length, char* out);
 
 // A header line, composed once and then written, whole or cut, wherever it
 // goes. The message comes in two pieces, the second one counted, so that

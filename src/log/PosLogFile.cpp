@@ -80,25 +80,35 @@ class EntryPieces {
     return brivane::logline::DumpLength(m_length - FirstByteOf(piece));
   }
 
-  // Writes piece `piece`, Length(piece) bytes and no NUL, to `out` and
-  // returns the end.
-  char* Write(size_t piece, char* out) const {
-    const size_t length = Length(piece);
-    if (piece == 0) {
+  // Writes the pieces from `first` to before `last`, their Length()s and no
+  // NUL, to `out` and returns the end.
+  char* Write(size_t first, size_t last, char* out) const {
+    if (first == 0 && last > 0) {
+      const size_t length = Length(0);
       m_header.Write(out, length);
-      return out + length;
+      out += length;
+      first = 1;
     }
-    const DWORD count = BytesOf(piece);
-    const BYTE* bytes = m_data + FirstByteOf(piece);
-    if (length == DumpLineLength(count)) return FormatDumpLine(bytes, count, out);
-    // A tiny ring cuts the line; it is laid out aside and copied in part.
-    char line[brivane::logline::kMaxDumpLineLength];
-    FormatDumpLine(bytes, count, line);
-    std::memcpy(out, line, length);
-    return out + length;
+    if (first >= last) return out;
+    if (m_room >= brivane::logline::kMaxDumpLineLength) {  // no line is cut
+      const DWORD begin = FirstByteOf(first);
+      const DWORD end = last == m_count ? m_length : FirstByteOf(last);
+      return brivane::logline::FormatDump(m_data + begin, end - begin, out);
+    }
+    for (size_t piece = first; piece < last; ++piece) out = WriteCutLine(piece, out);
+    return out;
   }
 
  private:
+  // A dump line in a ring too small for it, laid out aside and copied in
+  // part.
+  char* WriteCutLine(size_t piece, char* out) const {
+    const size_t length = Length(piece);
+    char line[brivane::logline::kMaxDumpLineLength];
+    FormatDumpLine(m_data + FirstByteOf(piece), BytesOf(piece), line);
+    std::memcpy(out, line, length);
+    return out + length;
+  }
   static DWORD FirstByteOf(size_t piece) {
     return static_cast<DWORD>((piece - 1) * kBytesPerDumpLine);
   }
@@ -212,8 +222,8 @@ void CPosLogFile::AppendEntry(const HeaderLine& header, const BYTE* data, DWORD 
     // text on it, and a NUL stored after the copy could land on that text.
     static_cast<volatile char*>(text)[span.end] = '\0';
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    char* out = text + span.start;
-    for (; next < span.last; ++next) out = entry.Write(next, out);
+    entry.Write(next, span.last, text + span.start);
+    next = span.last;
   }
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 using brivane::logline::DumpLength;
 using brivane::logline::DumpLineLength;
+using brivane::logline::FormatDump;
 using brivane::logline::FormatDumpLine;
 using brivane::logline::HeaderLine;
 using logtest::PrintfDumpLine;
@@ -41,6 +42,21 @@ TEST(LogLineDump, MatchesPrintfForEveryByteAndLength) {
       for (DWORD i = 0; i < count; ++i) bytes += static_cast<char>((first + i * 17) & 0xFF);
       ASSERT_EQ(FormatWithGuards(bytes), PrintfDumpLine(bytes)) << count << " bytes from " << first;
     }
+  }
+}
+
+// A whole dump is its lines one after the other, full ones first.
+TEST(LogLineDump, WholeDumpIsItsLinesInTurn) {
+  std::string bytes;
+  for (int i = 0; i < 50; ++i) bytes += static_cast<char>(i * 37);
+  for (DWORD length = 0; length <= 50; ++length) {
+    std::string expected;
+    for (DWORD at = 0; at < length; at += 16)
+      expected += PrintfDumpLine(bytes.substr(at, length - at < 16 ? length - at : 16));
+    std::string out(expected.size() + kGuardLength, kGuard);
+    char* end = FormatDump(reinterpret_cast<const BYTE*>(bytes.data()), length, &out[0]);
+    EXPECT_EQ(static_cast<size_t>(end - &out[0]), DumpLength(length)) << length;
+    EXPECT_EQ(out, expected + std::string(kGuardLength, kGuard)) << length;
   }
 }
 
