@@ -2,7 +2,6 @@
 
 #include <brivane/PosLog.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -208,23 +207,58 @@ void CPosLogFile::Write(const char* sourceFile, int line, const char* message, c
 void CPosLogFile::AppendEntry(const HeaderLine& header, const BYTE* data, DWORD length) {
   const DWORD textSize = TextSize();
   const EntryPieces entry(header, data, length, textSize - 1);
-  char* text = reinterpret_cast<char*>(m_pView);
   int lostRaces = 0;
   for (size_t next = 0; next < entry.Count();) {
     const DWORD offset = LoadOffset();
     const Span span = PlanSpan(entry, next, offset, textSize);
-    if (!ExchangeOffset(offset, span.end)) {
+    if (!Claim(offset, span.end)) {
       if (++lostRaces == kMaxLostRaces) return;
       continue;
     }
     lostRaces = 0;
-    // The NUL goes first: the writer that claims the next span starts its
-    // text on it, and a NUL stored after the copy could land on that text.
-    static_cast<volatile char*>(text)[span.end] = '\0';
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    entry.Write(next, span.last, text + span.start);
+    entry.Write(next, span.last, reinterpret_cast<char*>(m_pView) + span.start);
     next = span.last;
   }
+}
+
+// The NUL is the one byte that two writers share: the one whose span ends
+// on it and the one who claims next, whose text starts on it. So it goes in
+// before the claim: whoever claims next has seen the claim, and so the NUL,
+// before writing a byte. When the claim fails, the NUL may lie in the text
+// of the writer who claimed first, and what it displaced goes back, unless
+// the byte has been written again since or ends the newest text (text never
+// holds a NUL, so a NUL there is someone's end).
+bool CPosLogFile::Claim(DWORD offset, DWORD end) {
+  const int displaced = SwapTextByte(end, 0, nullptr);
+  if (displaced < 0) return false;
+  if (ExchangeOffset(offset, end)) return true;
+  if (displaced != 0 && LoadOffset() != end) {
+    const BYTE nul = 0;
+    SwapTextByte(end, static_cast<BYTE>(displaced), &nul);
+  }
+  return false;
+}
+
+int CPosLogFile::SwapTextByte(DWORD position, BYTE value, const BYTE* expected) {
+  if (!OffsetWord()) {  // only our lock orders the writers
+    const BYTE held = m_pView[position];
+    if (!expected || held == *expected) m_pView[position] = value;
+    return held;
+  }
+  // The text area's size is a multiple of 4 here, so the word lies in it.
+  auto* word = reinterpret_cast<volatile std::uint32_t*>(m_pView + (position & ~DWORD{3}));
+  const unsigned shift = 8 * (position & 3);  // in the little-endian view of the word
+  for (int attempt = 0; attempt < kMaxLostRaces; ++attempt) {
+    const std::uint32_t before = brivane::platform::LoadSharedWord(word);
+    const std::uint32_t bytes = SwapToLittleEndian(before);
+    const BYTE held = static_cast<BYTE>(bytes >> shift);
+    if (expected && held != *expected) return held;
+    const std::uint32_t after = (bytes & ~(0xFFu << shift)) | std::uint32_t{value} << shift;
+    if (brivane::platform::CompareExchangeSharedWord(word, before, SwapToLittleEndian(after))) {
+      return held;
+    }
+  }
+  return -1;
 }
 
 // The field is one aligned word whenever the view's size is a multiple of 4,

@@ -60,6 +60,14 @@ class CPosLogFile {
   // Stores `desired` as the write offset if the field still holds
   // `expected`; false when another process has changed it since.
   bool ExchangeOffset(DWORD expected, DWORD desired);
+  // Sets text byte `position` to `value` if it holds `*expected` (whatever
+  // it holds when `expected` is NULL), leaving the other bytes of its word
+  // as other processes write them. Returns the byte it held, or -1 when
+  // others kept changing the word.
+  int SwapTextByte(DWORD position, BYTE value, const BYTE* expected);
+  // Claims the text up to `end` and puts its NUL there, if the write offset
+  // still holds `offset`; false when another process claimed first.
+  bool Claim(DWORD offset, DWORD end);
   // Writes the entry of `header` and the dump of `length` bytes at `data`
   // where the ring's rule puts their pieces.
   void AppendEntry(const brivane::logline::HeaderLine& header, const BYTE* data, DWORD length);

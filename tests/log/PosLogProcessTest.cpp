@@ -22,13 +22,19 @@ using namespace logtest;
 const char kWriterVariable[] = "BRIVANE_LOG_WRITER";
 const char kLogName[] = "writers.Log";
 const int kMillisecondsOfWriting = 3000;
-// Each writer rests between entries, as a host does between commands. The
-// ring cannot stop a writer that is held up between claiming its span and
-// filling it while the others write a whole lap (64 KiB) from filling a span
-// claimed again since; writers that never rest make that likely on a busy
-// machine, where a process waits tens of milliseconds for a processor while
-// the others go round the ring in one.
-const std::chrono::microseconds kPause(100);
+// A ring of 4 MiB, some 24,000 entries, rather than the usual 64 KiB: it holds
+// the last few hundred milliseconds of writing, not the last one, so that
+// many more meetings of writers are looked at. A ring cannot stop a writer
+// that is held up between claiming its span and filling it for as long as
+// the others take to write a whole lap from filling a span claimed again
+// since; on a busy machine a process may wait tens of milliseconds for a
+// processor, in which the others go round a small ring many times.
+const uint32_t kRingViewSize = 1u << 22;
+const uint32_t kRingTextSize = kRingViewSize - kPosLogOffsetSize;
+// Each writer writes in bursts and rests between them, as a host does
+// between commands; bursts of different writers meet often.
+const unsigned kBurst = 8;
+const std::chrono::milliseconds kRest(1);
 
 // What writer `writer` logs as its `seq`-th entry: a message that names the
 // entry and its dump's length, and 0 to 64 bytes whose lines each open with
@@ -68,13 +74,13 @@ TEST(PosLogWriter, DISABLED_WritesUntilTheGivenMoment) {
   int index = 0;
   long long until = 0;
   ASSERT_EQ(std::sscanf(role, "%d %lld", &index, &until), 2);
-  CPosLogFile log(kViewSize, kLogName);
+  CPosLogFile log(kRingViewSize, kLogName);
   ASSERT_TRUE(log.IsOpen());
   for (unsigned seq = 0; MillisecondsSinceEpoch() < until; ++seq) {
     const PlannedEntry entry = PlanEntry(static_cast<char>('A' + index), seq);
     log.Write("w", index, entry.message.c_str(), entry.data.data(),
               static_cast<DWORD>(entry.data.size()));
-    std::this_thread::sleep_for(kPause);
+    if (seq % kBurst == kBurst - 1) std::this_thread::sleep_for(kRest);
   }
 }
 
@@ -93,12 +99,16 @@ struct RingCount {
 class RingChecker {
  public:
   RingCount Check(const std::string& image) {
-    const uint32_t offset = StoredOffset(image);
-    if (offset >= kTextSize || image[offset] != '\0') {
+    if (image.size() != kRingViewSize) {
+      Torn("file", "not of the ring's size");
+      return m_count;
+    }
+    const uint32_t offset = StoredOffset(image, kRingViewSize);
+    if (offset >= kRingTextSize || image[offset] != '\0') {
       Torn("offset", "no NUL at it");
       return m_count;
     }
-    const size_t oldEnd = std::min<size_t>(image.find('\0', offset + 1), kTextSize);
+    const size_t oldEnd = std::min<size_t>(image.find('\0', offset + 1), kRingTextSize);
     std::string previous = image.substr(offset + 1, oldEnd - offset - 1);
     const size_t firstLine = previous.find("\r\n");
     previous = firstLine == std::string::npos ? "" : previous.substr(firstLine + 2);
@@ -242,8 +252,11 @@ TEST_P(PosLogProcesses, EveryEntryNotAcrossTheWrapStandsWhole) {
       "%d lines of older entries\n",
       writers, count.whole, count.acrossWrap, count.torn, count.writers.size(), count.unplaced);
   EXPECT_EQ(count.torn, 0) << count.firstTorn;
-  EXPECT_GT(count.whole, 250) << "the ring is not full of entries";
-  EXPECT_EQ(count.writers.size(), static_cast<size_t>(writers)) << "not every writer in the ring";
+  EXPECT_GT(count.whole, 15000) << "the ring is not full of entries";
+  // The last lap mixes most writers' entries (a writer held up for long may
+  // have none left in it).
+  EXPECT_GT(count.writers.size(), static_cast<size_t>(writers / 2))
+      << "too few writers in the ring";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, PosLogProcesses, ::testing::Values(2, 8),
