@@ -56,7 +56,8 @@ struct BRIVANE_API CPosFieldInfo {
   int (*pfnGet)(CPosCommandBase& command, int index, CString& text);
   // Converts `text` by the field's type and stores it through the typed
   // putter. Throws CTypeChangeException or CTagFindException, with the key
-  // filled in, when the type rejects the text; the command is then unchanged.
+  // filled in, when the type rejects the text or the putter refuses the value
+  // (PosCommandClass.h); the command is then unchanged.
   void (*pfnPut)(CPosCommandBase& command, int index, const char* text);
   // The highest index stored for an indexed field (its GetMaxNum accessor);
   // NULL for a plain field.
