@@ -65,7 +65,7 @@ class CPosEnum : public CPosBaseData, public List {
   CPosEnum(const char* text) : m_Value(EnumType()) { Convert(text); }  // NOLINT
   CPosEnum(const CPosEnum&) = default;
   CPosEnum& operator=(const CPosEnum&) = default;
-  ~CPosEnum() override {}
+  ~CPosEnum() override = default;
 
   // Holds `value`, not empty; the save data stays as it was. Returns value.
   EnumType operator=(EnumType value) {
