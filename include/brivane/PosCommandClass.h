@@ -4,7 +4,7 @@
 // that names each field once, with its value type in parentheses:
 //   PLAIN(C, Name, "WireKey", (ValueType))    GetName(), PutName(value)
 //   INDEXED(C, Name, "WireKey", (ValueType))  GetName(int), PutName(int, value),
-//                                             GetMaxNumName()
+//                                             GetMaxNumName(), GetIndexesName()
 // (numeric fields also take PutName(number) and PutName(int, number)).
 // The same list gives the accessors' definitions and the field schema
 // (FieldSchema.h). Every class also has the registry statics (GetTagKeyS,
@@ -39,6 +39,19 @@
 //   key, as the getter gives it); m_strData is the text the number would be
 //   written as, or its decimal digits when the value type cannot hold it.
 // - GetMaxNumName() is the highest index stored for the field, 0 if none.
+//   It is the peer's number, not a bound to trust: the indexes below it need
+//   not be there (each missing one throws CPosFindException), and one key
+//   "Name2147483647" makes a loop from 1 to it run 2^31 times. Walk
+//   GetIndexesName() instead.
+// - GetIndexesName() gives the indexes of the field's items in the store,
+//   ascending, each once; every one of them reads with GetName(index)
+//   without CPosFindException. An item is a key equal, without regard to
+//   case, to the field's key followed by the index as "%d" writes it, the key
+//   PutName(index, ...) stores: "Name-1" is item -1 and "Name0" item 0, while
+//   "Name01", "Name+1" and the keys of another field that begins with this
+//   one's key ("MediaCount1" beside "Media") are not items. Costs one pass
+//   over the pairs and a sort of what it finds, however large the indexes.
+//   Throws std::bad_alloc only.
 #ifndef BRIVANE_POSCOMMANDCLASS_H
 #define BRIVANE_POSCOMMANDCLASS_H
 
@@ -51,6 +64,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 namespace brivane {
 // Unwrap<void(T)>::type is T: lets a field list carry a template type with
@@ -121,7 +135,8 @@ T Numbered(N number, const char* key) {
   void Put##Name(int index, N number) {                                            \
     Put##Name(index, ::brivane::Numbered<BRIVANE_FIELD_TYPE(Type)>(number, Key));  \
   }                                                                                \
-  int GetMaxNum##Name();
+  int GetMaxNum##Name();                                                           \
+  std::vector<int> GetIndexes##Name();
 
 #define BRIVANE_DECLARE_COMMAND(Class, FIELDS)                                \
   class BRIVANE_API Class : public CPosCommandBase {                          \

@@ -200,7 +200,8 @@ void PutNumber(CParamStringArray&, const char*, const FieldKeys&, NoNumber<T>) {
     ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(), {key, key, Key}, \
                                                    number);                                 \
   }                                                                                         \
-  int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }
+  int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }                          \
+  std::vector<int> Class::GetIndexes##Name() { return m_params.GetIndexes(Key); }
 
 #define BRIVANE_DEFINE_FIELDS(Class) \
   BRIVANE_FIELDS_##Class(BRIVANE_DEFINE_PLAIN_FIELD, BRIVANE_DEFINE_INDEXED_FIELD, Class)
