@@ -52,17 +52,14 @@ build_googletest() {
 
 install_missing
 if [ "$mode" = build ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANE_BUILD_TESTS=OFF -DBRIVANE_BUILD_EXAMPLES=OFF
-  cmake --build "$build" -j $jobs --target brivane
+  cmake --preset mingw -DBRIVANE_BUILD_TESTS=OFF -DBRIVANE_BUILD_EXAMPLES=OFF
+  cmake --build --preset mingw -j $jobs --target brivane
   exit 0
 fi
 
 build_googletest
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANE_BUILD_TESTS=ON -DBRIVANE_BUILD_EXAMPLES=ON \
-  -DGTest_DIR="$PWD/$build/googletest/lib/cmake/GTest"
-cmake --build "$build" -j $jobs
+cmake --preset mingw -DBRIVANE_BUILD_TESTS=ON -DBRIVANE_BUILD_EXAMPLES=ON
+cmake --build --preset mingw -j $jobs
 
 # One Wine server for the whole run, and Wine's background processes started
 # with their output away from ours: started inside a test, they would keep
@@ -75,4 +72,4 @@ wineserver -w
 wineserver -p
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 cmake/wine-run.sh "$PWD/$build" cmd /c exit >/dev/null 2>&1 </dev/null
-ctest --test-dir "$build" --output-on-failure -j $jobs --timeout 300
+ctest --preset mingw
