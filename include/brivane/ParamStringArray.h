@@ -77,19 +77,24 @@ class BRIVANE_API CParamStringArray {
   class BodyReader;
   friend class CPosCommandBase;  // writes the pairs out without copying them
 
-  CPrivateHeap* Heap();
-  static size_t TableBytes(int capacity);
-  uint32_t* Prints() const;
-  void AdoptTable(void* table, int capacity, bool owned);
-  bool Grow();
-  void BuildIndex();
-  int Find(const char* key, uint32_t print, uint64_t hash) const;
-  int Locate(const char* key, size_t length, uint32_t& print, uint64_t& hash) const;
-  bool Append(const Slot& slot, uint32_t print, uint64_t hash);
-  int StoreText(char* key, uint32_t keyLength, char* value, uint32_t valueLength, uint64_t hash);
-  int SetValue(Slot& slot, const char* value, size_t length);
-  int AppendCopy(const char* key, size_t keyLength, const char* value, size_t valueLength,
-                 uint32_t print, uint64_t hash);
+  BRIVANE_LOCAL CPrivateHeap* Heap();
+  BRIVANE_LOCAL static size_t TableBytes(int capacity);
+  BRIVANE_LOCAL uint32_t* Prints() const;
+  BRIVANE_LOCAL void AdoptTable(void* table, int capacity, bool owned);
+  BRIVANE_LOCAL bool Grow();
+  BRIVANE_LOCAL void BuildIndex();
+  BRIVANE_LOCAL int FindLinear(const char* key, uint32_t print) const;
+  BRIVANE_LOCAL int Locate(const char* key, size_t length, uint32_t& print, uint64_t& hash) const;
+  BRIVANE_LOCAL bool Append(const Slot& slot, uint32_t print, uint64_t hash);
+  BRIVANE_LOCAL bool AppendSlowly(const Slot& slot, uint32_t print, uint64_t hash);
+  BRIVANE_LOCAL void Place(const Slot& slot, uint32_t print);
+  BRIVANE_LOCAL int StoreText(char* key, uint32_t keyLength, char* value, uint32_t valueLength,
+                              uint64_t hash);
+  BRIVANE_LOCAL int StoreLinear(char* key, uint32_t keyLength, char* value, uint32_t valueLength);
+  BRIVANE_LOCAL int TakeValue(Slot& slot, char* value, uint32_t valueLength);
+  BRIVANE_LOCAL int SetValue(Slot& slot, const char* value, size_t length);
+  BRIVANE_LOCAL int AppendCopy(const char* key, size_t keyLength, const char* value,
+                               size_t valueLength, uint32_t print, uint64_t hash);
   const Slot& SlotAt(int index) const { return m_slots[index]; }
 
   CPrivateHeap* m_heap;  // where the texts live; NULL until a store of its own needs one

@@ -37,8 +37,8 @@ class BRIVANE_API CPrivateHeap {
 
  private:
   struct Block;
-  void Lock();
-  void Unlock();
+  BRIVANE_LOCAL void Lock();
+  BRIVANE_LOCAL void Unlock();
 
   Block* m_hHeap;        // the newest live block; the blocks chain from it
   size_t m_usedSize;     // what the live blocks cost, headers included

@@ -7,6 +7,8 @@
 #define BRIVANE_STORE_BODYSCAN_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) && !defined(BRIVANE_SCALAR_SCAN)
 #define BRIVANE_SSE2_SCAN 1
@@ -16,14 +18,17 @@
 namespace brivane {
 namespace store {
 
-// A segment that holds an "=", untrimmed: its key text is [key, keyEnd) and
-// its value text [value, valueEnd).
+// A segment that holds an "=", untrimmed, as offsets in its body: its key
+// text is [key, keyEnd) and its value text [value, valueEnd).
 struct RawSegment {
-  const char* key;
-  const char* keyEnd;    // the first NUL of the key, or the "="
-  const char* value;     // the byte after the "="
-  const char* valueEnd;  // the first NUL of the value, or the "#"
+  uint32_t key;
+  uint32_t keyEnd;    // the first NUL of the key, or the "="
+  uint32_t value;     // the byte after the "="
+  uint32_t valueEnd;  // the first NUL of the value, or the "#"
 };
+
+// No segment ends here: the offsets of a body never reach it.
+const uint32_t kNone = UINT32_MAX;
 
 inline bool IsDelimiter(char c) { return c == '#' || c == '=' || c == '\0'; }
 
@@ -33,37 +38,41 @@ inline bool IsDelimiter(char c) { return c == '#' || c == '=' || c == '\0'; }
 template <class Sink>
 class SegmentSplitter {
  public:
-  SegmentSplitter(const char* body, Sink& sink) : m_start(body), m_sink(sink) {}
+  SegmentSplitter(const char* body, Sink& sink) : m_body(body), m_sink(sink) {}
 
-  // `at` holds "#", "=" or NUL; returns false when the sink asked to stop.
-  bool Delimiter(const char* at) {
-    if (*at == '#') return EndSegment(at);
-    if (*at == '=') {
-      if (!m_equals) m_equals = at;
-    } else if (!m_equals) {
-      if (!m_keyEnd) m_keyEnd = at;
-    } else if (!m_valueEnd) {
-      m_valueEnd = at;
+  // The byte at offset `at` is "#", "=" or NUL; returns false when the sink
+  // asked to stop.
+  bool Delimiter(size_t at) {
+    const uint32_t offset = static_cast<uint32_t>(at);
+    const char c = m_body[at];
+    if (c == '#') return EndSegment(offset);
+    if (c == '=') {
+      if (m_equals == kNone) m_equals = offset;
+    } else if (m_equals == kNone) {
+      if (m_keyEnd == kNone) m_keyEnd = offset;
+    } else if (m_valueEnd == kNone) {
+      m_valueEnd = offset;
     }
     return true;
   }
 
  private:
-  bool EndSegment(const char* hash) {
+  bool EndSegment(uint32_t hash) {
     bool go = true;
-    if (m_equals) {
-      go = m_sink(RawSegment{m_start, m_keyEnd ? m_keyEnd : m_equals, m_equals + 1,
-                             m_valueEnd ? m_valueEnd : hash});
+    if (m_equals != kNone) {
+      go = m_sink(RawSegment{m_start, m_keyEnd < m_equals ? m_keyEnd : m_equals, m_equals + 1,
+                             m_valueEnd < hash ? m_valueEnd : hash});
     }
     m_start = hash + 1;
-    m_equals = m_keyEnd = m_valueEnd = nullptr;
+    m_equals = m_keyEnd = m_valueEnd = kNone;
     return go;
   }
 
-  const char* m_start;
-  const char* m_equals = nullptr;
-  const char* m_keyEnd = nullptr;
-  const char* m_valueEnd = nullptr;
+  const char* m_body;
+  uint32_t m_start = 0;
+  uint32_t m_equals = kNone;
+  uint32_t m_keyEnd = kNone;  // set only before the "="
+  uint32_t m_valueEnd = kNone;
   Sink& m_sink;
 };
 
@@ -73,40 +82,81 @@ template <class Sink>
 void ScanSegmentsScalar(const char* body, size_t length, Sink&& sink) {
   SegmentSplitter<Sink> splitter(body, sink);
   for (size_t i = 0; i < length; ++i)
-    if (IsDelimiter(body[i]) && !splitter.Delimiter(body + i)) return;
+    if (IsDelimiter(body[i]) && !splitter.Delimiter(i)) return;
 }
 
 #if defined(BRIVANE_SSE2_SCAN)
-// The same pass 16 bytes at a time; the last partial block goes byte by byte,
-// so that nothing past the body is read.
+// 16 bytes from `at`, of which `length` lie in the body; the rest read as NUL.
+inline __m128i LoadBlock(const char* at, size_t length) {
+  if (length >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  char tail[16] = {};
+  std::memcpy(tail, at, length);
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
+}
+
+// The offsets of "#", "=" and NUL among 16 bytes, as bits.
+inline unsigned DelimiterBits(__m128i bytes) {
+  const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('#')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('='))),
+                                     _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+
+// The same pass 16 bytes at a time. The last partial block is read from a
+// copy, so that nothing past the body is touched.
 template <class Sink>
 void ScanSegmentsSse2(const char* body, size_t length, Sink&& sink) {
   SegmentSplitter<Sink> splitter(body, sink);
-  const __m128i hash = _mm_set1_epi8('#');
-  const __m128i equals = _mm_set1_epi8('=');
-  const __m128i nul = _mm_setzero_si128();
-  size_t i = 0;
-  for (; i + 16 <= length; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(body + i));
-    const __m128i found =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, hash), _mm_cmpeq_epi8(bytes, equals)),
-                     _mm_cmpeq_epi8(bytes, nul));
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(found)); mask; mask &= mask - 1) {
-      if (!splitter.Delimiter(body + i + static_cast<unsigned>(__builtin_ctz(mask)))) return;
-    }
+  for (size_t i = 0; i < length; i += 16) {
+    unsigned bits = DelimiterBits(LoadBlock(body + i, length - i));
+    if (length - i < 16) bits &= (1u << (length - i)) - 1;
+    for (; bits; bits &= bits - 1)
+      if (!splitter.Delimiter(i + static_cast<unsigned>(__builtin_ctz(bits)))) return;
   }
-  for (; i < length; ++i)
-    if (IsDelimiter(body[i]) && !splitter.Delimiter(body + i)) return;
 }
 #endif
 
-// The pass the build targets best.
+// How many "#" the `length` bytes of `body` hold, counting no further than
+// `most`.
+inline size_t CountHashesScalar(const char* body, size_t length, size_t most) {
+  size_t count = 0;
+  for (size_t i = 0; i < length && count < most; ++i) count += body[i] == '#';
+  return count;
+}
+
+#if defined(BRIVANE_SSE2_SCAN)
+// The same 16 bytes at a time: each lane counts its "#" for up to 255
+// blocks, then the lanes are summed.
+inline size_t CountHashesSse2(const char* body, size_t length, size_t most) {
+  const __m128i hash = _mm_set1_epi8('#');
+  size_t count = 0;
+  for (size_t i = 0; i < length && count < most;) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && i < length; ++blocks, i += 16)
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(LoadBlock(body + i, length - i), hash));
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+  return count < most ? count : most;
+}
+#endif
+
+// The pass and the count the build targets best.
 template <class Sink>
 void ScanSegments(const char* body, size_t length, Sink&& sink) {
 #if defined(BRIVANE_SSE2_SCAN)
   ScanSegmentsSse2(body, length, sink);
 #else
   ScanSegmentsScalar(body, length, sink);
+#endif
+}
+
+inline size_t CountHashes(const char* body, size_t length, size_t most) {
+#if defined(BRIVANE_SSE2_SCAN)
+  return CountHashesSse2(body, length, most);
+#else
+  return CountHashesScalar(body, length, most);
 #endif
 }
 

@@ -15,40 +15,44 @@ namespace {
 
 // Past this many pairs a hash index replaces the linear search.
 const int kIndexThreshold = 64;
-// Segments found before the body is copied (they size the table that shares
-// the copy's block), and stored together once it is (so that their index
-// slots can be fetched into the cache together).
-const int kBatch = 64;
+// Keys hashed before any is stored, in a store with an index.
+const int kBatch = 16;
 // The first table of a store that gets its pairs one by one.
 const int kFirstCapacity = 8;
 
 const uint64_t kNoHash = 0;  // placeholder while the store has no index
 
 // The bytes that reading trims around keys and values: 0x01-0x10 and space.
-bool IsTrimByte(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 0x01 && u <= 0x10) || u == 0x20;
-}
+struct TrimBytes {
+  constexpr TrimBytes() : is() {
+    for (int c = 0x01; c <= 0x10; ++c) is[c] = true;
+    is[0x20] = true;
+  }
+  bool is[256];
+};
+constexpr TrimBytes kTrimBytes;
 
-// Trims [begin, end) and ends the text with a NUL; returns its length.
+bool IsTrimByte(char c) { return kTrimBytes.is[static_cast<unsigned char>(c)]; }
+
+// Trims [begin, end) and ends the text with a NUL; returns its length. The
+// byte at `end` must not be one that trimming removes.
 uint32_t TrimText(char*& begin, char* end) {
-  while (begin < end && IsTrimByte(*begin)) ++begin;
+  while (IsTrimByte(*begin)) ++begin;
   while (end > begin && IsTrimByte(end[-1])) --end;
   *end = '\0';
   return static_cast<uint32_t>(end - begin);
 }
 
-// A few folded bytes and the length: keys equal without regard to case
-// print alike (folding keeps every byte in place, and folding a trail byte
-// too only makes more keys print alike, which the full comparison sorts
-// out). Cheap, for a search that never runs over more than kIndexThreshold
-// pairs.
+// A few bytes and the length: keys equal without regard to case print
+// alike. Setting bit 0x20 of a byte folds every ASCII letter (it also merges
+// a few other bytes, and trail bytes, which only makes more keys print alike
+// for the full comparison to sort out). Cheap, for a search that never runs
+// over more than kIndexThreshold pairs.
 uint32_t Fingerprint(const char* key, size_t length) {
-  using brivane::platform::FoldAscii;
   if (length == 0) return 0;
   const unsigned char* k = reinterpret_cast<const unsigned char*>(key);
-  return (static_cast<uint32_t>(length) << 24) ^ (uint32_t(FoldAscii(k[0])) << 16) ^
-         (uint32_t(FoldAscii(k[length / 2])) << 8) ^ FoldAscii(k[length - 1]);
+  return (static_cast<uint32_t>(length) << 24) ^ (uint32_t(k[0] | 0x20) << 16) ^
+         (uint32_t(k[length / 2] | 0x20) << 8) ^ (k[length - 1] | 0x20);
 }
 
 // The bit of a print in the store's summary of its prints.
@@ -132,25 +136,33 @@ class CParamStringArray::Index {
   size_t m_used = 0;
 };
 
-// Reads one body: collects the first segments, copies the body into a block
-// of the heap (with room for the table when the store has none), then trims
-// and stores the segments batch by batch as the scan goes on.
+// Stores the segments of a body copy as the scan finds them: trimmed, with
+// NULs written behind each key and value, so that the pairs are slices of
+// the copy. With an index, keys are hashed a batch at a time, so that their
+// index slots can be fetched into the cache together.
 class CParamStringArray::BodyReader {
  public:
-  BodyReader(CParamStringArray& store, const char* body, size_t length)
-      : m_store(store), m_body(body), m_length(length) {}
+  BodyReader(CParamStringArray& store, char* copy) : m_store(store), m_copy(copy) {}
 
   // The scan's sink.
   bool operator()(const brivane::store::RawSegment& segment) {
-    m_pending[m_count++] = segment;
-    return m_count < kBatch || Flush();
+    Text t;
+    if (!Trim(segment, t)) return true;
+    if (!m_store.m_index) {
+      m_used += m_store.StoreLinear(t.key, t.keyLength, t.value, t.valueLength);
+      return true;
+    }
+    t.hash = brivane::FoldedKeyHash(t.key);
+    m_store.m_index->Prefetch(t.hash);
+    m_batch[m_count++] = t;
+    if (m_count == kBatch) Flush();
+    return true;
   }
 
-  // Stores what is pending. Returns false when the body could not be copied.
-  bool Finish() {
-    if (m_failed || !Flush()) return false;
-    if (m_used == 0) Discard();
-    return true;
+  // Stores what is pending; returns how many pairs took a text of the copy.
+  int Finish() {
+    Flush();
+    return m_used;
   }
 
  private:
@@ -160,72 +172,32 @@ class CParamStringArray::BodyReader {
     char* value;
     uint32_t keyLength;
     uint32_t valueLength;
+    uint64_t hash;
   };
 
-  bool Flush() {
-    if (!m_copy && !Copy()) return !(m_failed = true);
-    Text texts[kBatch];
-    int n = 0;
-    for (int i = 0; i < m_count; ++i) n += Trim(m_pending[i], texts[n]);
+  void Flush() {
+    for (int i = 0; i < m_count; ++i) {
+      const Text& t = m_batch[i];
+      m_used += m_store.StoreText(t.key, t.keyLength, t.value, t.valueLength, t.hash);
+    }
     m_count = 0;
-    uint64_t hashes[kBatch];
-    const bool hashed = m_store.m_index != nullptr;
-    for (int i = 0; hashed && i < n; ++i) {
-      hashes[i] = brivane::FoldedKeyHash(texts[i].key);
-      m_store.m_index->Prefetch(hashes[i]);
-    }
-    for (int i = 0; i < n; ++i) {
-      // The index may come into being within the batch.
-      const uint64_t hash =
-          hashed ? hashes[i] : (m_store.m_index ? brivane::FoldedKeyHash(texts[i].key) : kNoHash);
-      m_used += m_store.StoreText(texts[i].key, texts[i].keyLength, texts[i].value,
-                                  texts[i].valueLength, hash);
-    }
+  }
+
+  // The trimmed texts of a segment; false for an empty key, which stores
+  // nothing.
+  bool Trim(const brivane::store::RawSegment& raw, Text& text) const {
+    text.key = m_copy + raw.key;
+    text.keyLength = TrimText(text.key, m_copy + raw.keyEnd);
+    if (text.keyLength == 0) return false;
+    text.value = m_copy + raw.value;
+    text.valueLength = TrimText(text.value, m_copy + raw.valueEnd);
     return true;
-  }
-
-  // Copies the body behind the first table of a store that has none. A body
-  // without segments is only tried for room: nothing will point into it.
-  bool Copy() {
-    const int capacity = m_store.m_capacity == 0 ? m_count : 0;
-    const size_t tableBytes = TableBytes(capacity);
-    CPrivateHeap* heap = m_store.Heap();
-    m_block = heap ? static_cast<char*>(heap->Alloc(tableBytes + m_length + 1)) : nullptr;
-    if (!m_block) return false;
-    m_copy = m_block + tableBytes;
-    if (m_count > 0) std::memcpy(m_copy, m_body, m_length);
-    m_copy[m_length] = '\0';
-    if (capacity > 0) m_store.AdoptTable(m_block, capacity, false);
-    return true;
-  }
-
-  // Gives the copy back when no pair took a text of it. A table that came
-  // with it is still empty then.
-  void Discard() {
-    if (m_copy != m_block) m_store.AdoptTable(nullptr, 0, false);
-    m_store.m_heap->Free(m_block);
-  }
-
-  char* InCopy(const char* inBody) const { return m_copy + (inBody - m_body); }
-
-  // The trimmed texts of a segment; 0 for an empty key, which stores nothing.
-  int Trim(const brivane::store::RawSegment& raw, Text& text) const {
-    text.key = InCopy(raw.key);
-    text.keyLength = TrimText(text.key, InCopy(raw.keyEnd));
-    if (text.keyLength == 0) return 0;
-    text.value = InCopy(raw.value);
-    text.valueLength = TrimText(text.value, InCopy(raw.valueEnd));
-    return 1;
   }
 
   CParamStringArray& m_store;
-  const char* const m_body;
-  const size_t m_length;
-  char* m_block = nullptr;  // the heap block: the table, if it came with it, then the copy
-  char* m_copy = nullptr;
-  bool m_failed = false;
-  int m_used = 0;  // pairs that took a text of the copy
-  brivane::store::RawSegment m_pending[kBatch];
+  char* const m_copy;
+  int m_used = 0;
+  Text m_batch[kBatch];
   int m_count = 0;
 };
 
@@ -257,7 +229,7 @@ size_t CParamStringArray::TableBytes(int capacity) {
   return static_cast<size_t>(capacity) * (sizeof(Slot) + sizeof(uint32_t));
 }
 
-uint32_t* CParamStringArray::Prints() const {
+inline uint32_t* CParamStringArray::Prints() const {
   return reinterpret_cast<uint32_t*>(m_slots + m_capacity);
 }
 
@@ -293,8 +265,8 @@ void CParamStringArray::BuildIndex() {
   }
 }
 
-int CParamStringArray::Find(const char* key, uint32_t print, uint64_t hash) const {
-  if (m_index) return m_index->Find(m_slots, key, hash);
+// Where `key` is among the pairs of a store without an index, or -1.
+inline int CParamStringArray::FindLinear(const char* key, uint32_t print) const {
   if (!(m_printBits & PrintBit(print))) return -1;
   const uint32_t* prints = Prints();
   for (int i = 0; i < m_size; ++i)
@@ -302,14 +274,35 @@ int CParamStringArray::Find(const char* key, uint32_t print, uint64_t hash) cons
   return -1;
 }
 
+// Where a NUL-terminated key of `length` bytes is, or -1; `print` and `hash`
+// are set for Append.
 int CParamStringArray::Locate(const char* key, size_t length, uint32_t& print,
                               uint64_t& hash) const {
   print = m_index ? 0 : Fingerprint(key, length);
   hash = m_index ? brivane::FoldedKeyHash(key) : kNoHash;
-  return Find(key, print, hash);
+  return m_index ? m_index->Find(m_slots, key, hash) : FindLinear(key, print);
 }
 
-bool CParamStringArray::Append(const Slot& slot, uint32_t print, uint64_t hash) {
+// Appends a pair; `hash` must be the key's whenever the store has an index.
+// Returns false, with the store unchanged, when memory runs out.
+inline bool CParamStringArray::Append(const Slot& slot, uint32_t print, uint64_t hash) {
+  if (m_size == m_capacity || m_index || m_size == kIndexThreshold)
+    return AppendSlowly(slot, print, hash);
+  Place(slot, print);
+  return true;
+}
+
+// Puts a pair behind the last; requires room in the table.
+inline void CParamStringArray::Place(const Slot& slot, uint32_t print) {
+  m_slots[m_size] = slot;
+  Prints()[m_size] = print;
+  m_printBits |= PrintBit(print);
+  ++m_size;
+}
+
+// Append's way when the table is full, or the store has an index or is
+// about to need one.
+bool CParamStringArray::AppendSlowly(const Slot& slot, uint32_t print, uint64_t hash) {
   if (m_size == m_capacity && !Grow()) return false;
   if (m_index) {
     try {
@@ -318,22 +311,41 @@ bool CParamStringArray::Append(const Slot& slot, uint32_t print, uint64_t hash) 
       return false;
     }
   }
-  m_slots[m_size] = slot;
-  Prints()[m_size] = print;
-  m_printBits |= PrintBit(print);
-  ++m_size;
+  Place(slot, print);
   if (!m_index && m_size > kIndexThreshold) BuildIndex();
   return true;
 }
 
-// Stores texts of a body copy; `hash` must be the key's whenever the store
-// has an index. Returns 1 when they were taken, 0 when memory ran out.
+// Stores texts of a body copy in a store with an index; `hash` is the key's.
+// Returns 1 when they were taken, 0 when memory ran out.
 int CParamStringArray::StoreText(char* key, uint32_t keyLength, char* value, uint32_t valueLength,
                                  uint64_t hash) {
-  const uint32_t print = m_index ? 0 : Fingerprint(key, keyLength);
-  const int found = Find(key, print, hash);
-  if (found < 0) return Append(Slot{key, value, keyLength, valueLength, 0}, print, hash) ? 1 : 0;
-  Slot& slot = m_slots[found];
+  const int found = m_index->Find(m_slots, key, hash);
+  if (found >= 0) return TakeValue(m_slots[found], value, valueLength);
+  return AppendSlowly(Slot{key, value, keyLength, valueLength, 0}, 0, hash) ? 1 : 0;
+}
+
+// The same in a store without an index, the way of every ordinary body.
+inline int CParamStringArray::StoreLinear(char* key, uint32_t keyLength, char* value,
+                                          uint32_t valueLength) {
+  const uint32_t print = Fingerprint(key, keyLength);
+  const int found = FindLinear(key, print);
+  if (found >= 0) return TakeValue(m_slots[found], value, valueLength);
+  if (m_size == m_capacity || m_size == kIndexThreshold)
+    return AppendSlowly(Slot{key, value, keyLength, valueLength, 0}, print, kNoHash) ? 1 : 0;
+  Slot& slot = m_slots[m_size];
+  slot.key = key;
+  slot.value = value;
+  slot.keyLength = keyLength;
+  slot.valueLength = valueLength;
+  slot.ownsValue = 0;
+  Prints()[m_size++] = print;
+  m_printBits |= PrintBit(print);
+  return 1;
+}
+
+// Makes a text of a body copy the value of `slot`; returns 1.
+inline int CParamStringArray::TakeValue(Slot& slot, char* value, uint32_t valueLength) {
   if (slot.ownsValue) m_heap->Free(slot.value);
   slot.value = value;
   slot.valueLength = valueLength;
@@ -429,10 +441,31 @@ CParamPair CParamStringArray::PairAt(int index) const {
                     static_cast<int>(slot.valueLength));
 }
 
+// The body is copied behind the first table of a store that has none, sized
+// by the segments the body can hold. A body without segments is only tried
+// for room: nothing would point into its copy.
 int CParamStringArray::ReadBody(const char* body, int length) {
   if (length < 0 || (length > 0 && !body)) return 0;
   if (length == 0) return 1;
-  BodyReader reader(*this, body, static_cast<size_t>(length));
-  brivane::store::ScanSegments(body, static_cast<size_t>(length), reader);
-  return reader.Finish() ? 1 : 0;
+  const size_t size = static_cast<size_t>(length);
+  const size_t segments = brivane::store::CountHashes(body, size, kIndexThreshold);
+  const int capacity = m_capacity == 0 ? static_cast<int>(segments) : 0;
+  CPrivateHeap* heap = Heap();
+  char* block = heap ? static_cast<char*>(heap->Alloc(TableBytes(capacity) + size + 1)) : nullptr;
+  if (!block) return 0;
+  char* copy = block + TableBytes(capacity);
+  if (segments > 0) {
+    std::memcpy(copy, body, size);
+    copy[size] = '\0';
+    if (capacity > 0) AdoptTable(block, capacity, false);
+    BodyReader reader(*this, copy);
+    brivane::store::ScanSegments(copy, size, reader);
+    if (reader.Finish() > 0) return 1;
+  }
+  if (capacity > 0) {  // still empty: it held nothing of this body
+    m_slots = nullptr;
+    m_capacity = 0;
+  }
+  heap->Free(block);
+  return 1;
 }
