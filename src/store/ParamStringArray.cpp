@@ -333,12 +333,7 @@ inline int CParamStringArray::StoreLinear(char* key, uint32_t keyLength, char* v
   if (found >= 0) return TakeValue(m_slots[found], value, valueLength);
   if (m_size == m_capacity || m_size == kIndexThreshold)
     return AppendSlowly(Slot{key, value, keyLength, valueLength, 0}, print, kNoHash) ? 1 : 0;
-  Slot& slot = m_slots[m_size];
-  slot.key = key;
-  slot.value = value;
-  slot.keyLength = keyLength;
-  slot.valueLength = valueLength;
-  slot.ownsValue = 0;
+  m_slots[m_size] = Slot{key, value, keyLength, valueLength, 0};
   Prints()[m_size++] = print;
   m_printBits |= PrintBit(print);
   return 1;
