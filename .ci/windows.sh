@@ -21,6 +21,12 @@ install_missing() {
   command -v cmake >/dev/null || need+=(cmake)
   command -v ninja >/dev/null || need+=(ninja-build)
   command -v $triple-g++-posix >/dev/null || need+=(g++-mingw-w64-i686)
+  # brivane.lib for Microsoft-convention hosts, and such a host for the tests.
+  command -v llvm-dlltool >/dev/null || need+=(llvm)
+  if [ "$mode" != build ]; then
+    command -v clang-cl >/dev/null || [ -x /usr/lib/llvm-14/bin/clang-cl ] || need+=(clang-tools-14)
+    command -v lld-link >/dev/null || need+=(lld)
+  fi
   if [ "$mode" != build ]; then
     [ -d /usr/src/googletest/googletest ] || need+=(googletest)
     # Debian's 32-bit Wine comes from the i386 architecture.
@@ -46,17 +52,14 @@ build_googletest() {
 
 install_missing
 if [ "$mode" = build ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANE_BUILD_TESTS=OFF -DBRIVANE_BUILD_EXAMPLES=OFF
-  cmake --build "$build" -j $jobs --target brivane
+  cmake --preset mingw -DBRIVANE_BUILD_TESTS=OFF -DBRIVANE_BUILD_EXAMPLES=OFF
+  cmake --build --preset mingw -j $jobs --target brivane
   exit 0
 fi
 
 build_googletest
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANE_BUILD_TESTS=ON -DBRIVANE_BUILD_EXAMPLES=ON \
-  -DGTest_DIR="$PWD/$build/googletest/lib/cmake/GTest"
-cmake --build "$build" -j $jobs
+cmake --preset mingw -DBRIVANE_BUILD_TESTS=ON -DBRIVANE_BUILD_EXAMPLES=ON
+cmake --build --preset mingw -j $jobs
 
 # One Wine server for the whole run, and Wine's background processes started
 # with their output away from ours: started inside a test, they would keep
@@ -69,4 +72,4 @@ wineserver -w
 wineserver -p
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 cmake/wine-run.sh "$PWD/$build" cmd /c exit >/dev/null 2>&1 </dev/null
-ctest --test-dir "$build" --output-on-failure -j $jobs --timeout 300
+ctest --preset mingw

@@ -29,6 +29,9 @@ void RegisterParse(const std::vector<SampleCommand>& sample);
 void RegisterFieldsAndPeers(const std::vector<SampleCommand>& sample, std::FILE* results);
 // Hostile/...: the adversarial inputs at 64 KiB and 4 MiB.
 void RegisterHostile();
+// CParse/<command>: brv_parse, brv_get of the first field, brv_command_free;
+// CppParse/<command>: the same through PosCommandCreate and the typed getter.
+void RegisterCInterface(const std::vector<SampleCommand>& sample);
 
 // Measures the memory of many live commands and writes "mem ..." lines.
 void ReportMemory(const std::vector<SampleCommand>& sample, std::FILE* results);

@@ -76,6 +76,7 @@ int RunChild(int argc, char** argv, const std::string& role) {
   if (role == "plain") {
     brivane_bench::RegisterFieldsAndPeers(sample, results);
     brivane_bench::RegisterHostile();
+    brivane_bench::RegisterCInterface(sample);
     brivane_bench::ReportMemory(sample, results);
   }
   ResultsReporter reporter(results);
@@ -140,6 +141,21 @@ std::string Cell(double value, const char* format = "%.0f") {
   return text;
 }
 
+// One parse and one field read through the C interface against C++.
+void PrintCInterface(const std::vector<SampleCommand>& sample, const Times& plain) {
+  double sumC = 0, sumCpp = 0, worst = NAN;
+  for (const SampleCommand& c : sample) {
+    const double inC = Get(plain, "CParse/" + c.name), inCpp = Get(plain, "CppParse/" + c.name);
+    sumC += inC, sumCpp += inCpp;
+    worst = std::fmax(worst, inC / inCpp);
+  }
+  std::printf(
+      "  C interface: brv_parse + brv_get + free %s ns, C++ %s ns over the sample: "
+      "%s  [%s]\n",
+      Cell(sumC).c_str(), Cell(sumCpp).c_str(), Cell(sumC / sumCpp, "%.2f").c_str(),
+      Cell(worst, "%.2f").c_str());
+}
+
 void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, const Times& logged,
                   const std::vector<std::string>& memory) {
   std::printf("\nPer command (CPU ns per command; ns/B per byte of its text):\n");
@@ -185,6 +201,7 @@ void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, 
               Cell(sumLogged / sumParse, "%.2f").c_str(), Cell(worstLog, "%.2f").c_str());
   std::printf("  whole sample walk: %s ns log off, %s ns log on\n",
               Cell(Get(plain, "Parse/sample")).c_str(), Cell(Get(logged, "Parse/sample")).c_str());
+  PrintCInterface(sample, plain);
   std::printf("\nMemory (many live commands; target: at most 1024 bytes beyond the pairs):\n");
   for (const std::string& line : memory) std::printf("  %s\n", line.c_str());
 }

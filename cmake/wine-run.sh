@@ -2,9 +2,10 @@
 # Runs a program of the Windows cross build under Wine.
 # Usage: wine-run.sh BUILD_DIR PROGRAM.exe [ARGS...]
 #
-# BUILD_DIR holds brivane.dll and, unless WINEPREFIX is set, the Wine prefix
-# of that build tree. The DLL and the compiler's run-time DLLs (libstdc++,
-# libgcc, winpthread) are found through WINEPATH, so nothing is copied.
+# BUILD_DIR is the build tree: brivane.dll lies in its src/ folder, and,
+# unless WINEPREFIX is set, the Wine prefix in it. The DLL and the compiler's
+# run-time DLLs (libstdc++, libgcc, winpthread) are found through WINEPATH,
+# so nothing is copied.
 #
 # "TEMP" is the log's directory. Wine takes a Windows program's TEMP from the
 # prefix's registry, never from the Unix environment; the prefix made here
@@ -52,7 +53,7 @@ fi
 
 gcc_dlls=$(dirname "$($triple-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dlls=/usr/$triple/lib
-WINEPATH="$(to_windows "$build_dir");$(to_windows "$gcc_dlls");$(to_windows "$pthread_dlls")"
+WINEPATH="$(to_windows "$build_dir/src");$(to_windows "$build_dir");$(to_windows "$gcc_dlls");$(to_windows "$pthread_dlls")"
 export WINEPATH
 
 if [ -n "${TEMP+set}" ]; then

@@ -4,9 +4,13 @@
 // text that does not must fail with the type's own exception and leave the
 // value empty. The same text also goes through the schema putter and getter
 // of every field of one class, which must agree with the value type and name
-// the key.
+// the key. The input's bytes also make typed values without text (numbers,
+// SYSTEMTIME records, enumerators with save data) that go through each typed
+// putter of that class: each must be refused with the getter's exception or
+// be read back equal by the other side (tests/commands/PutRule.h).
 #include <brivane/Brivane.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "commands/PutRule.h"
 
 namespace {
 
@@ -132,6 +137,43 @@ void CheckField(CPosCommandBase& command, const CPosFieldInfo& field, const char
                                            " became " + Escaped(reread.c_str()));
 }
 
+// Typed values made from the input's bytes, put through each typed putter.
+struct TypedPuts {
+  tagClassType type;
+  const std::string& bytes;
+
+  template <class T>
+  void operator()(const CPosFieldInfo& field, const brivane_rule::Putter<T>& put,
+                  const brivane_rule::Getter<T>& get) const {
+    const brivane_rule::Probe p = {type, &field, field.bIndexed ? 3 : 0};
+    std::string broken;
+    if constexpr (brivane_rule::IsNumeric<T>::value) {
+      const ULONGLONG n = Bytes<ULONGLONG>();
+      broken = brivane_rule::CheckNumber<T>(p, n, put, get) +
+               brivane_rule::CheckNumber<T>(p, static_cast<long long>(n), put, get);
+    } else if constexpr (brivane_rule::IsClock<T>::value) {
+      broken = brivane_rule::CheckPut<T>(p, T(Bytes<SYSTEMTIME>()), put, get);
+    } else if constexpr (brivane_rule::IsEnum<T>::value) {
+      // The first byte, signed, reaches every table and around it; the rest
+      // is the save data.
+      const int n = bytes.empty() ? 0 : static_cast<signed char>(bytes[0]);
+      const std::string save = bytes.empty() ? bytes : bytes.substr(1);
+      broken = brivane_rule::CheckEnum<T>(p, n, save.c_str(), put, get) +
+               brivane_rule::CheckPut<T>(p, T(), put, get);
+    }
+    BRIVANE_FUZZ_CHECK(broken.empty(), std::string(field.pszName) + ": " + Escaped(broken));
+  }
+
+  // The first bytes of the input as a V, zero where the input is shorter.
+  template <class V>
+  V Bytes() const {
+    V value;
+    std::memset(&value, 0, sizeof value);
+    std::memcpy(&value, bytes.data(), std::min(sizeof value, bytes.size()));
+    return value;
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -148,5 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int f = 0; f < schema->nFieldCount; ++f)
     CheckField(*command, schema->pFields[f], text.c_str());
   PosCommandDelete(command);
+  brivane_rule::VisitFields(type, TypedPuts{type, text});
   return 0;
 }

@@ -1,4 +1,10 @@
-// The whole public API of the library.
+// The whole public C++ API of the library (the C interface is brivane_c.h).
+//
+// Threads: different commands may be used on different threads at once; one
+// command, with its store and the values read from it, by one thread at a
+// time (so too a CPosCommandReader). PosCommandCreate and PosCommandDelete
+// may run on several threads at once. The field schema and the enumeration
+// tables are constant. The diagnostic log is shared and takes its own lock.
 #ifndef BRIVANE_BRIVANE_H
 #define BRIVANE_BRIVANE_H
 

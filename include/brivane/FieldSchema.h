@@ -11,6 +11,8 @@
 #include <brivane/PosEnum.h>
 #include <brivane/WinTypes.h>
 
+#include <vector>
+
 // What kind of value a field holds.
 enum tagPosValueKind {
   pvkText,       // CString, free text
@@ -56,11 +58,16 @@ struct BRIVANE_API CPosFieldInfo {
   int (*pfnGet)(CPosCommandBase& command, int index, CString& text);
   // Converts `text` by the field's type and stores it through the typed
   // putter. Throws CTypeChangeException or CTagFindException, with the key
-  // filled in, when the type rejects the text; the command is then unchanged.
+  // filled in, when the type rejects the text or the putter refuses the value
+  // (PosCommandClass.h); the command is then unchanged.
   void (*pfnPut)(CPosCommandBase& command, int index, const char* text);
-  // The highest index stored for an indexed field (its GetMaxNum accessor);
-  // NULL for a plain field.
+  // The highest index stored for an indexed field (its GetMaxNum accessor),
+  // the peer's number and no bound to loop to; NULL for a plain field.
   int (*pfnCount)(CPosCommandBase& command);
+  // The indexes of the items stored for an indexed field, ascending (its
+  // GetIndexes accessor, PosCommandClass.h); NULL for a plain field. Throws
+  // std::bad_alloc only.
+  std::vector<int> (*pfnIndexes)(CPosCommandBase& command);
 
   // The wire key of item `index` (the plain key for a plain field).
   CString GetKey(int index) const;

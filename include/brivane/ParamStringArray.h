@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CPosCommandBase;
 
@@ -48,8 +49,18 @@ class BRIVANE_API CParamStringArray {
   // nonzero; 0 (store unchanged) only when memory runs out.
   int SetData(const char* key, const char* value);
   // The highest decimal suffix after `prefix` among the keys that begin with
-  // it (no case), read as atoi reads it; 0 when none is above 0.
+  // it (no case), read as atoi reads it; 0 when none is above 0. It is what
+  // the peer sent, not a bound to trust: one key "Count2147483647" makes it
+  // 2147483647, and the indexes below it need not be there. Walk the items
+  // present with GetIndexes.
   int GetMaxNum(const char* prefix) const;
+  // The indexes of the items stored under `prefix`, ascending, each once: i
+  // is there when a key equals, without regard to case, `prefix` followed by
+  // i as "%s%d" writes it (so "Count-1" is item -1, while "Count01",
+  // "Count+1", "Count 1", "Count1a" and a bare "Count" are no items). Costs
+  // one pass over the pairs and a sort of what it finds, whatever the
+  // indexes. Throws std::bad_alloc only.
+  std::vector<int> GetIndexes(const char* prefix) const;
   // The number of pairs.
   int GetSize() const;
   // Copies pair `index` into `key` and `value` and returns 1; returns 0 and

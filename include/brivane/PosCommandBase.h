@@ -3,6 +3,8 @@
 // A command keeps every parameter as text in its CParamStringArray and owns a
 // private heap for scratch buffers. It reads a parameter body (LoadMem, used
 // by the factory) and writes itself as protocol text (SaveMem, SaveFile).
+// A command is used by one thread at a time; different commands may be used
+// on different threads at once.
 #ifndef BRIVANE_POSCOMMANDBASE_H
 #define BRIVANE_POSCOMMANDBASE_H
 
@@ -36,11 +38,13 @@ class BRIVANE_API CPosCommandBase {
   // Read-only view of the parameters, for tools that list them.
   const CParamStringArray& GetParams() const { return m_params; }
 
+  // A command is never copied: it owns its store and its private heap.
+  CPosCommandBase(const CPosCommandBase&) = delete;
+  CPosCommandBase& operator=(const CPosCommandBase&) = delete;
+
  protected:
   CPosCommandBase();
   virtual ~CPosCommandBase();
-  CPosCommandBase(const CPosCommandBase&) = delete;
-  CPosCommandBase& operator=(const CPosCommandBase&) = delete;
 
   // Reads `length` bytes of a parameter body into the store; earlier pairs
   // stay and keys found again take the new value. Returns 1, or 0 (store

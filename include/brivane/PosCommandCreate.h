@@ -1,5 +1,6 @@
 // The factory: commands from protocol text or from a class type, and their
-// release.
+// release. Each function may run on several threads at once; it keeps no
+// state between calls.
 #ifndef BRIVANE_POSCOMMANDCREATE_H
 #define BRIVANE_POSCOMMANDCREATE_H
 

@@ -4,93 +4,120 @@
 // A date uses wYear, wMonth and wDay of the record, a time wHour, wMinute and
 // wSecond; the other fields are carried along untouched, so one record can
 // pass through a date and a time value in turn. Values set from a SYSTEMTIME
-// are never checked; only text is.
+// are not checked when they are built; a command's putter refuses one whose
+// text its getter would reject (PosCommandClass.h).
 #ifndef BRIVANE_POSDATETIME_H
 #define BRIVANE_POSDATETIME_H
 
 #include <brivane/CString.h>
 #include <brivane/Export.h>
 #include <brivane/PosBaseData.h>
+#include <brivane/PosExceptions.h>
 #include <brivane/WinTypes.h>
 
-class BRIVANE_API CPosDateData : public CPosBaseData {
- public:
-  // Empty value with an all-zero record.
-  CPosDateData();
-  // Holds `value` (all eight fields, unchecked); not empty.
-  CPosDateData(const SYSTEMTIME& value);  // NOLINT
-  // Converts `text` (see operator=(const char*)); may throw.
-  CPosDateData(const char* text);  // NOLINT
-  CPosDateData(const CPosDateData& other);
-  CPosDateData& operator=(const CPosDateData& other);
-  ~CPosDateData() override;
+// How a date or a time lays out its three numbers: the text is exactly
+// nLength characters, a number at offsets 0, 3 and 6 (each read as atoi
+// reads it, stored as 16 bits) and cSeparator at 2 and 5.
+struct BRIVANE_API CPosClockLayout {
+  int nLength;
+  char cSeparator;
+  WORD SYSTEMTIME::*pFields[3];  // where the three numbers go, in text order
+  WORD nLow[3];                  // inclusive bounds of each, unsigned
+  WORD nHigh[3];
+  const char* pszFormat;  // printf format of the three numbers
+  const char* pszType;    // the type name exceptions report
+  const char* pszMin;     // the range texts exceptions report ("" for none)
+  const char* pszMax;
 
-  // Holds `value` (all eight fields, unchecked); not empty. Returns it.
-  SYSTEMTIME operator=(const SYSTEMTIME& value);
-  // Reads a "MM/DD/YYYY" text (exactly 10 characters, each number as atoi
-  // reads it, 01/01/1601 to 12/31/3000, any day 1 to 31) into wMonth, wDay
-  // and wYear, leaving the other fields. "" or NULL zeroes the record and
-  // leaves the value empty. Any other text throws CTypeChangeException
-  // ("CPosDateData", range "01/01/1601" to "12/31/3000") and leaves the value
-  // empty with its record unchanged. Returns the record.
-  SYSTEMTIME operator=(const char* text);
-
-  // The record, whether the value is empty or not.
-  operator SYSTEMTIME() const;
-  // "MM/DD/YYYY" from the record; "" when empty.
-  operator CString() const;
-
-  // The text last given to SetSaveData; "" when empty. Conversion from text
-  // does not set it.
-  CString GetSaveData() const;
-  // Keeps `text` (NULL: "") as save data; touches neither value nor state.
-  void SetSaveData(const char* text);
-
-  SYSTEMTIME m_Value;
-  CString m_strSaveData;
-
- private:
-  SYSTEMTIME Convert(const char* text);
+  // Reads a non-empty `text` into the three fields of `record`; false, with
+  // the record untouched, when the text does not follow the layout or a
+  // number lies outside its bounds. Never throws.
+  bool Read(const char* text, SYSTEMTIME& record) const;
+  // The text of the three fields of `record` by pszFormat. Never throws.
+  CString Format(const SYSTEMTIME& record) const;
+  // The exception that refuses `text`: CTypeChangeException with the type
+  // name, an empty key and the range texts.
+  CTypeChangeException Rejection(const CString& text) const;
 };
 
-class BRIVANE_API CPosTimeData : public CPosBaseData {
+// What CPosDateData and CPosTimeData share; `Derived` gives its layout
+// through a static Layout().
+template <class Derived>
+class CPosClockData : public CPosBaseData {
  public:
   // Empty value with an all-zero record.
-  CPosTimeData();
+  CPosClockData() : m_Value(Zero()) {}
   // Holds `value` (all eight fields, unchecked); not empty.
-  CPosTimeData(const SYSTEMTIME& value);  // NOLINT
+  CPosClockData(const SYSTEMTIME& value) : m_Value(value) { m_bEmpty = 0; }  // NOLINT
   // Converts `text` (see operator=(const char*)); may throw.
-  CPosTimeData(const char* text);  // NOLINT
-  CPosTimeData(const CPosTimeData& other);
-  CPosTimeData& operator=(const CPosTimeData& other);
-  ~CPosTimeData() override;
+  CPosClockData(const char* text) : m_Value(Zero()) { Convert(text); }  // NOLINT
 
   // Holds `value` (all eight fields, unchecked); not empty. Returns it.
-  SYSTEMTIME operator=(const SYSTEMTIME& value);
-  // Reads a "HH:MM:SS" text (exactly 8 characters, each number as atoi
-  // reads it, 00:00:00 to 23:59:59) into wHour, wMinute and wSecond, leaving
-  // the other fields. "" or NULL zeroes the record and leaves the value
-  // empty. Any other text throws CTypeChangeException ("CPosTimeData", no
-  // range) and leaves the value empty with its record unchanged. Returns the
-  // record.
-  SYSTEMTIME operator=(const char* text);
+  SYSTEMTIME operator=(const SYSTEMTIME& value) {
+    m_Value = value;
+    m_bEmpty = 0;
+    return m_Value;
+  }
+  // Reads `text` by the layout into its three fields, leaving the other
+  // fields. "" or NULL zeroes the record and leaves the value empty. Any
+  // other text that does not fit throws Rejection(text) and leaves the value
+  // empty with its record unchanged. Returns the record.
+  SYSTEMTIME operator=(const char* text) { return Convert(text); }
 
   // The record, whether the value is empty or not.
-  operator SYSTEMTIME() const;
-  // "HH:MM:SS" from the record; "" when empty.
-  operator CString() const;
+  operator SYSTEMTIME() const { return m_Value; }
+  // The text of the three fields by the layout; "" when empty.
+  operator CString() const { return m_bEmpty ? CString() : Derived::Layout().Format(m_Value); }
 
   // The text last given to SetSaveData; "" when empty. Conversion from text
   // does not set it.
-  CString GetSaveData() const;
+  CString GetSaveData() const { return m_bEmpty ? CString() : m_strSaveData; }
   // Keeps `text` (NULL: "") as save data; touches neither value nor state.
-  void SetSaveData(const char* text);
+  void SetSaveData(const char* text) { m_strSaveData = text; }
+
+  // The exception that refuses `text` (type name, empty key, range texts).
+  static CTypeChangeException Rejection(const CString& text) {
+    return Derived::Layout().Rejection(text);
+  }
 
   SYSTEMTIME m_Value;
   CString m_strSaveData;
 
  private:
-  SYSTEMTIME Convert(const char* text);
+  static SYSTEMTIME Zero() { return SYSTEMTIME{0, 0, 0, 0, 0, 0, 0, 0}; }
+
+  SYSTEMTIME Convert(const char* text) {
+    Empty();
+    if (!text || !*text) {
+      m_Value = Zero();
+      return m_Value;
+    }
+    if (!Derived::Layout().Read(text, m_Value)) throw Rejection(text);
+    m_bEmpty = 0;
+    return m_Value;
+  }
+};
+
+// A date: wMonth, wDay and wYear as "MM/DD/YYYY", 01/01/1601 to 12/31/3000,
+// any day 1 to 31; type name "CPosDateData".
+class BRIVANE_API CPosDateData : public CPosClockData<CPosDateData> {
+ public:
+  using CPosClockData::CPosClockData;
+  using CPosClockData::operator=;
+  ~CPosDateData() override;
+  // The date's layout, a constant of the library.
+  static const CPosClockLayout& Layout();
+};
+
+// A time: wHour, wMinute and wSecond as "HH:MM:SS", 00:00:00 to 23:59:59;
+// type name "CPosTimeData", no range texts.
+class BRIVANE_API CPosTimeData : public CPosClockData<CPosTimeData> {
+ public:
+  ~CPosTimeData() override;
+  using CPosClockData::operator=;
+  using CPosClockData::CPosClockData;
+  // The time's layout, a constant of the library.
+  static const CPosClockLayout& Layout();
 };
 
 #endif  // BRIVANE_POSDATETIME_H

@@ -46,6 +46,9 @@ struct BRIVANE_API CPosEnumTable {
 };
 
 // The value, text and failure behaviour common to all enumeration classes.
+// A value built from an enumerator is not checked; a command's putter
+// refuses one outside the table, an empty one, and a catch-all whose save
+// data would read back as a table entry (PosCommandClass.h).
 // `List` supplies the enumeration type (List::EnumType, which names its
 // enumerators) and the table (List::GetTable()); deriving from List puts its
 // enumerators in the scope of the class, e.g. CPosYesNo::Yes.
@@ -62,7 +65,7 @@ class CPosEnum : public CPosBaseData, public List {
   CPosEnum(const char* text) : m_Value(EnumType()) { Convert(text); }  // NOLINT
   CPosEnum(const CPosEnum&) = default;
   CPosEnum& operator=(const CPosEnum&) = default;
-  ~CPosEnum() override {}
+  ~CPosEnum() override = default;
 
   // Holds `value`, not empty; the save data stays as it was. Returns value.
   EnumType operator=(EnumType value) {
@@ -94,6 +97,13 @@ class CPosEnum : public CPosBaseData, public List {
   CString GetSaveData() const { return m_bEmpty ? CString() : m_strSaveData; }
   // Keeps `text` (NULL: "") as save data; touches neither value nor state.
   void SetSaveData(const char* text) { m_strSaveData = text; }
+
+  // The exception that refuses `text`: CTagFindException with the class
+  // name, the enumeration type's name, an empty key and the text.
+  static CTagFindException Rejection(const CString& text) {
+    const CPosEnumTable& table = List::GetTable();
+    return CTagFindException(table.pszClass, table.pszTag, CString(), text);
+  }
 
   EnumType m_Value;
   CString m_strSaveData;

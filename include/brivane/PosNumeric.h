@@ -10,6 +10,10 @@
 // (where `long` is 32 bits), on every platform, so that a 64-bit host accepts
 // and rejects exactly the texts that the 32-bit target does.
 //
+// No value outside its range is ever sent: a number out of range throws
+// CTypeChangeException when the value is built from it, and a command's
+// putter refuses such a value with the same exception and the field's key.
+//
 // Spell a 64-bit bound above 9223372036854775807 with a ULL suffix, e.g.
 // CPosULongLong<1, 9999999999999999999ULL, 0>; without it the literal is not a
 // valid signed constant.
@@ -22,6 +26,7 @@
 #include <brivane/WinTypes.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -179,10 +184,52 @@ inline CString DecimalText(int scaled, int intWidth, int places, int padZero) {
   return CString(std::string(reversed.rbegin(), reversed.rend()).c_str());
 }
 
-template <typename T>
-bool InRange(T value, T low, T high) {
-  return low <= value && value <= high;
+// True when the integers a and b, of any types, satisfy a < b as numbers
+// (a negative number is less than every unsigned one).
+template <class A, class B>
+constexpr bool Less(A a, B b) {
+  if constexpr (std::is_signed<A>::value == std::is_signed<B>::value) {
+    return a < b;
+  } else if constexpr (std::is_signed<A>::value) {
+    return a < 0 || static_cast<typename std::make_unsigned<A>::type>(a) < b;
+  } else {
+    return b > 0 && a < static_cast<typename std::make_unsigned<B>::type>(b);
+  }
 }
+
+// True when the integer n lies in low..high, compared as numbers.
+template <class N, class V>
+constexpr bool Within(N n, V low, V high) {
+  return !Less(n, low) && !Less(high, n);
+}
+
+// The decimal digits of any integer, with a '-' when it is negative.
+template <class N>
+CString DigitsOf(N n) {
+  if constexpr (std::is_signed<N>::value) return SignedText(static_cast<long long>(n));
+  return UnsignedText(static_cast<ULONGLONG>(n));
+}
+
+// The text layout of the whole-number templates: the digits, zero-padded to
+// nWidth; their range texts are never padded.
+template <int nWidth>
+struct WholeForm {
+  template <class V>
+  static CString TextOf(V value) {
+    return ZeroPadded(DigitsOf(value), nWidth);
+  }
+  template <class V>
+  static CString RangeText(V bound) {
+    return DigitsOf(bound);
+  }
+};
+
+// The text layout of CPosDecimal; its range texts take the same form.
+template <int nIntWidth, int nPlaces, int nPadZero>
+struct DecimalForm {
+  static CString TextOf(int scaled) { return DecimalText(scaled, nIntWidth, nPlaces, nPadZero); }
+  static CString RangeText(int bound) { return TextOf(bound); }
+};
 
 // Enables a constructor for integer arguments only, so that a literal 0
 // means the number rather than a null text.
@@ -192,249 +239,168 @@ using IfInteger = typename std::enable_if<std::is_integral<T>::value, int>::type
 }  // namespace numeric
 }  // namespace brivane
 
-// A signed 16-bit whole number in nMin..nMax, written with at least nWidth
-// characters (zero-padded on the left; 0: no padding).
-template <int nMin, int nMax, int nWidth>
-class CPosShort : public CPosBaseData {
-  static_assert(-32768 <= nMin && nMin <= nMax && nMax <= 32767,
-                "the bounds must lie in the 16-bit range");
+// What the four numeric templates share. `Derived` says only what differs:
+// its reading of a text (static bool Read(const char*, R&), false for a text
+// it cannot read; R is the type the reading gives before the range check),
+// and its names (static TypeName(), as exceptions report it, and
+// ClassName()). V is the value type, nMin..nMax the inclusive range, Form
+// the text layout.
+//
+// Text and numbers alike are checked against nMin..nMax when a value is built
+// or converted; a failure throws CTypeChangeException with an empty key.
+// A command's putter refuses a value outside the range however it was made
+// (m_Value is public) with CTypeChangeException carrying the type name, the
+// range texts and the field's name as key, and stores nothing
+// (PosCommandClass.h).
+template <class Derived, class V, V nMin, V nMax, class Form>
+class CPosNumeric : public CPosBaseData {
+  static_assert(nMin <= nMax, "empty range");
 
  public:
-  typedef short ValueType;
+  typedef V ValueType;
 
-  // Empty value.
-  CPosShort() : m_Value(0) {}
-  // Converts `text` (see Convert); throws CTypeChangeException out of range.
-  CPosShort(const char* text) : m_Value(0) { Convert(text); }  // NOLINT
-  // Holds `value` as a 16-bit number, unchecked; not empty, no save data.
-  template <typename T, brivane::numeric::IfInteger<T> = 0>
-  CPosShort(T value) : m_Value(static_cast<short>(value)) {  // NOLINT
+  // Empty value, no save data.
+  CPosNumeric() : m_Value(0) {}
+  // Converts `text` (see Convert); throws CTypeChangeException when invalid.
+  CPosNumeric(const char* text) : m_Value(0) { Convert(text); }  // NOLINT
+  // Holds `number`, of any integer type, as the value; not empty, no save
+  // data. A number outside nMin..nMax throws CTypeChangeException (empty key;
+  // m_strData the text form the value would have, or the number's decimal
+  // digits when it does not fit V; type name and range texts as Convert).
+  template <typename N, brivane::numeric::IfInteger<N> = 0>
+  CPosNumeric(N number) : m_Value(Checked(number)) {  // NOLINT
     m_bEmpty = 0;
   }
-  CPosShort(const CPosShort&) = default;
-  CPosShort& operator=(const CPosShort&) = default;
-  ~CPosShort() override {}
 
-  // Reads `text` as strtol (32-bit long, base 10) does; "" or NULL leaves the
-  // value empty and gives 0. A number outside nMin..nMax throws
-  // CTypeChangeException ("short", unpadded range) and leaves the value empty.
-  // Keeps `text` as save data. Returns the new value.
-  short Convert(const char* text) {
+  // Reads `text` as Derived::Read does; "" or NULL leaves the value empty and
+  // gives 0. A text Derived cannot read, or a number outside nMin..nMax,
+  // throws Rejection(text) and leaves the value empty. Keeps `text` as save
+  // data. Returns the new value.
+  V Convert(const char* text) {
     Empty();
     if (!text || !*text) return 0;
-    const int number = brivane::numeric::ReadLong32(text);
-    if (!brivane::numeric::InRange(number, nMin, nMax))
-      throw CTypeChangeException(text, "short", CString(), brivane::numeric::SignedText(nMin),
-                                 brivane::numeric::SignedText(nMax));
-    m_Value = static_cast<short>(number);
+    V number = 0;
+    if (!ReadInRange(&Derived::Read, text, number)) throw Rejection(text);
+    m_Value = number;
     m_strSaveData = text;
     m_bEmpty = 0;
     return m_Value;
   }
 
-  // The signed digits, zero-padded to nWidth; "" when empty.
-  operator CString() const {
-    if (m_bEmpty) return CString();
-    return brivane::numeric::ZeroPadded(brivane::numeric::SignedText(m_Value), nWidth);
-  }
+  // The text form by Form, e.g. "000123" or "12.50"; "" when empty.
+  operator CString() const { return m_bEmpty ? CString() : Form::TextOf(m_Value); }
 
-  // The number; throws CGetNullData("CPosShort") when empty.
-  operator short() const {
-    if (m_bEmpty) throw CGetNullData("CPosShort");
+  // The number; throws CGetNullData (the class name) when empty.
+  operator V() const {
+    if (m_bEmpty) throw CGetNullData(Derived::ClassName());
     return m_Value;
   }
 
   // The text last converted, exactly as received; "" when empty.
   CString GetSaveData() const { return m_bEmpty ? CString() : m_strSaveData; }
 
-  short m_Value;
+  // The exception that refuses `text`: CTypeChangeException with the type
+  // name, an empty key and the range texts. Never throws itself.
+  static CTypeChangeException Rejection(const CString& text) {
+    return CTypeChangeException(text, Derived::TypeName(), CString(), Form::RangeText(nMin),
+                                Form::RangeText(nMax));
+  }
+
+  V m_Value;
   CString m_strSaveData;
+
+ private:
+  template <class R>
+  static bool ReadInRange(bool (*read)(const char*, R&), const char* text, V& number) {
+    R read_number = 0;
+    if (!read(text, read_number) || !brivane::numeric::Within(read_number, nMin, nMax))
+      return false;
+    number = static_cast<V>(read_number);
+    return true;
+  }
+
+  template <typename N>
+  static V Checked(N number) {
+    using brivane::numeric::Within;
+    if (Within(number, nMin, nMax)) return static_cast<V>(number);
+    const bool fits = Within(number, std::numeric_limits<V>::min(), std::numeric_limits<V>::max());
+    throw Rejection(fits ? Form::TextOf(static_cast<V>(number))
+                         : brivane::numeric::DigitsOf(number));
+  }
+};
+
+// A signed 16-bit whole number in nMin..nMax, written with at least nWidth
+// characters (zero-padded on the left; 0: no padding). Reads its text as
+// strtol (32-bit long, base 10) does. Type name "short".
+template <int nMin, int nMax, int nWidth>
+class CPosShort : public CPosNumeric<CPosShort<nMin, nMax, nWidth>, short, nMin, nMax,
+                                     brivane::numeric::WholeForm<nWidth>> {
+  static_assert(-32768 <= nMin && nMax <= 32767, "the bounds must lie in the 16-bit range");
+
+ public:
+  using CPosNumeric<CPosShort, short, nMin, nMax, brivane::numeric::WholeForm<nWidth>>::CPosNumeric;
+  static const char* TypeName() { return "short"; }
+  static const char* ClassName() { return "CPosShort"; }
+  static bool Read(const char* text, int& number) {
+    number = brivane::numeric::ReadLong32(text);
+    return true;
+  }
 };
 
 // An unsigned 32-bit whole number in nMin..nMax, written with at least nWidth
-// characters (zero-padded on the left; 0: no padding).
+// characters. Reads its text as strtoul (32-bit long, base 10) does, so "-1"
+// reads as 4294967295. Type name "DWORD".
 template <DWORD nMin, DWORD nMax, int nWidth>
-class CPosDword : public CPosBaseData {
-  static_assert(nMin <= nMax, "empty range");
-
+class CPosDword : public CPosNumeric<CPosDword<nMin, nMax, nWidth>, DWORD, nMin, nMax,
+                                     brivane::numeric::WholeForm<nWidth>> {
  public:
-  typedef DWORD ValueType;
-
-  // Empty value.
-  CPosDword() : m_Value(0) {}
-  // Converts `text` (see Convert); throws CTypeChangeException out of range.
-  CPosDword(const char* text) : m_Value(0) { Convert(text); }  // NOLINT
-  // Holds `value` as a 32-bit number, unchecked; not empty, no save data.
-  template <typename T, brivane::numeric::IfInteger<T> = 0>
-  CPosDword(T value) : m_Value(static_cast<DWORD>(value)) {  // NOLINT
-    m_bEmpty = 0;
+  using CPosNumeric<CPosDword, DWORD, nMin, nMax, brivane::numeric::WholeForm<nWidth>>::CPosNumeric;
+  static bool Read(const char* text, DWORD& number) {
+    return (number = brivane::numeric::ReadULong32(text)), true;
   }
-  CPosDword(const CPosDword&) = default;
-  CPosDword& operator=(const CPosDword&) = default;
-  ~CPosDword() override {}
-
-  // Reads `text` as strtoul (32-bit long, base 10) does, so "-1" reads as
-  // 4294967295; "" or NULL leaves the value empty and gives 0. A number
-  // outside nMin..nMax throws CTypeChangeException ("DWORD", unpadded range)
-  // and leaves the value empty. Keeps `text` as save data. Returns the value.
-  DWORD Convert(const char* text) {
-    Empty();
-    if (!text || !*text) return 0;
-    const DWORD number = brivane::numeric::ReadULong32(text);
-    if (!brivane::numeric::InRange(number, nMin, nMax))
-      throw CTypeChangeException(text, "DWORD", CString(), brivane::numeric::UnsignedText(nMin),
-                                 brivane::numeric::UnsignedText(nMax));
-    m_Value = number;
-    m_strSaveData = text;
-    m_bEmpty = 0;
-    return m_Value;
-  }
-
-  // The digits, zero-padded to nWidth; "" when empty.
-  operator CString() const {
-    if (m_bEmpty) return CString();
-    return brivane::numeric::ZeroPadded(brivane::numeric::UnsignedText(m_Value), nWidth);
-  }
-
-  // The number; throws CGetNullData("CPosDword") when empty.
-  operator DWORD() const {
-    if (m_bEmpty) throw CGetNullData("CPosDword");
-    return m_Value;
-  }
-
-  // The text last converted, exactly as received; "" when empty.
-  CString GetSaveData() const { return m_bEmpty ? CString() : m_strSaveData; }
-
-  DWORD m_Value;
-  CString m_strSaveData;
+  static const char* ClassName() { return "CPosDword"; }
+  static const char* TypeName() { return "DWORD"; }
 };
 
 // An unsigned 64-bit whole number in nMin..nMax, written with at least nWidth
-// characters (zero-padded on the left; 0: no padding).
+// characters. Its text must consist of decimal digits only and fit in 64
+// bits. Type name "ULONGLONG".
 template <ULONGLONG nMin, ULONGLONG nMax, int nWidth>
-class CPosULongLong : public CPosBaseData {
-  static_assert(nMin <= nMax, "empty range");
-
+class CPosULongLong : public CPosNumeric<CPosULongLong<nMin, nMax, nWidth>, ULONGLONG, nMin, nMax,
+                                         brivane::numeric::WholeForm<nWidth>> {
  public:
-  typedef ULONGLONG ValueType;
-
-  // Empty value.
-  CPosULongLong() : m_Value(0) {}
-  // Converts `text` (see Convert); throws CTypeChangeException when invalid.
-  CPosULongLong(const char* text) : m_Value(0) { Convert(text); }  // NOLINT
-  // Holds `value` as a 64-bit number, unchecked; not empty, no save data.
-  template <typename T, brivane::numeric::IfInteger<T> = 0>
-  CPosULongLong(T value) : m_Value(static_cast<ULONGLONG>(value)) {  // NOLINT
-    m_bEmpty = 0;
+  using CPosNumeric<CPosULongLong, ULONGLONG, nMin, nMax,
+                    brivane::numeric::WholeForm<nWidth>>::CPosNumeric;
+  static const char* ClassName() { return "CPosULongLong"; }
+  static bool Read(const char* text, ULONGLONG& number) {
+    return brivane::numeric::ReadDigitsOnly(text, number);
   }
-  CPosULongLong(const CPosULongLong&) = default;
-  CPosULongLong& operator=(const CPosULongLong&) = default;
-  ~CPosULongLong() override {}
-
-  // Reads `text`, which must consist of decimal digits only; "" or NULL
-  // leaves the value empty and gives 0. Any other character, a number beyond
-  // 64 bits, or one outside nMin..nMax throws CTypeChangeException
-  // ("ULONGLONG", unpadded range) and leaves the value empty. Keeps `text` as
-  // save data. Returns the new value.
-  ULONGLONG Convert(const char* text) {
-    Empty();
-    if (!text || !*text) return 0;
-    ULONGLONG number = 0;
-    if (!brivane::numeric::ReadDigitsOnly(text, number) ||
-        !brivane::numeric::InRange(number, nMin, nMax))
-      throw CTypeChangeException(text, "ULONGLONG", CString(), brivane::numeric::UnsignedText(nMin),
-                                 brivane::numeric::UnsignedText(nMax));
-    m_Value = number;
-    m_strSaveData = text;
-    m_bEmpty = 0;
-    return m_Value;
-  }
-
-  // The digits, zero-padded to nWidth; "" when empty.
-  operator CString() const {
-    if (m_bEmpty) return CString();
-    return brivane::numeric::ZeroPadded(brivane::numeric::UnsignedText(m_Value), nWidth);
-  }
-
-  // The number; throws CGetNullData("CPosULongLong") when empty.
-  operator ULONGLONG() const {
-    if (m_bEmpty) throw CGetNullData("CPosULongLong");
-    return m_Value;
-  }
-
-  // The text last converted, exactly as received; "" when empty.
-  CString GetSaveData() const { return m_bEmpty ? CString() : m_strSaveData; }
-
-  ULONGLONG m_Value;
-  CString m_strSaveData;
+  static const char* TypeName() { return "ULONGLONG"; }
 };
 
 // A fixed-point decimal with nPlaces decimals, held as the signed 32-bit
 // integer value times 10^nPlaces; nMin and nMax bound that scaled integer.
 // The text has nIntWidth positions before the '.' (-1: as many as needed),
-// unused ones filled with blanks (nPadZero 0) or '0' (nonzero).
+// unused ones filled with blanks (nPadZero 0) or '0' (nonzero). Reads the
+// whole number as atoi does, then nPlaces fraction characters after the first
+// '.' (missing ones count as 0, later ones are cut off), subtracted when the
+// text holds a '-'; a fraction character used that is not a digit, or a
+// result beyond 32 bits, is refused. Type name "DecimalData".
 template <int nMin, int nMax, int nIntWidth, int nPlaces, int nPadZero>
-class CPosDecimal : public CPosBaseData {
-  static_assert(nMin <= nMax, "empty range");
+class CPosDecimal
+    : public CPosNumeric<CPosDecimal<nMin, nMax, nIntWidth, nPlaces, nPadZero>, int, nMin, nMax,
+                         brivane::numeric::DecimalForm<nIntWidth, nPlaces, nPadZero>> {
   static_assert(nIntWidth == -1 || nIntWidth >= 1, "integer width is -1 or positive");
   static_assert(0 <= nPlaces && nPlaces <= 9, "places must be 0 to 9");
 
  public:
-  typedef int ValueType;
-
-  // Empty value.
-  CPosDecimal() : m_Value(0) {}
-  // Converts `text` (see Convert); throws CTypeChangeException when invalid.
-  CPosDecimal(const char* text) : m_Value(0) { Convert(text); }  // NOLINT
-  // Holds `scaled` (the decimal times 10^nPlaces), unchecked; not empty, no
-  // save data.
-  template <typename T, brivane::numeric::IfInteger<T> = 0>
-  CPosDecimal(T scaled) : m_Value(static_cast<int>(scaled)) {  // NOLINT
-    m_bEmpty = 0;
+  using CPosNumeric<CPosDecimal, int, nMin, nMax,
+                    brivane::numeric::DecimalForm<nIntWidth, nPlaces, nPadZero>>::CPosNumeric;
+  static const char* TypeName() { return "DecimalData"; }
+  static bool Read(const char* text, int& scaled) {
+    return brivane::numeric::ReadScaledDecimal(text, nPlaces, scaled);
   }
-  CPosDecimal(const CPosDecimal&) = default;
-  CPosDecimal& operator=(const CPosDecimal&) = default;
-  ~CPosDecimal() override {}
-
-  // Reads `text` into the scaled integer: the whole number as atoi reads it,
-  // then nPlaces fraction characters after the first '.' (missing ones count
-  // as 0, later ones are cut off), subtracted when the text holds a '-'. ""
-  // or NULL leaves the value empty and gives 0. A fraction character used
-  // that is not a digit, a result beyond 32 bits, or one outside nMin..nMax
-  // throws CTypeChangeException ("DecimalData", range in decimal form) and
-  // leaves the value empty. Keeps `text` as save data. Returns the value.
-  int Convert(const char* text) {
-    Empty();
-    if (!text || !*text) return 0;
-    int number = 0;
-    if (!brivane::numeric::ReadScaledDecimal(text, nPlaces, number) ||
-        !brivane::numeric::InRange(number, nMin, nMax))
-      throw CTypeChangeException(text, "DecimalData", CString(), TextOf(nMin), TextOf(nMax));
-    m_Value = number;
-    m_strSaveData = text;
-    m_bEmpty = 0;
-    return m_Value;
-  }
-
-  // The decimal text form, e.g. "12.50"; "" when empty.
-  operator CString() const { return m_bEmpty ? CString() : TextOf(m_Value); }
-
-  // The scaled integer; throws CGetNullData("CPosDecimal") when empty.
-  operator int() const {
-    if (m_bEmpty) throw CGetNullData("CPosDecimal");
-    return m_Value;
-  }
-
-  // The text last converted, exactly as received; "" when empty.
-  CString GetSaveData() const { return m_bEmpty ? CString() : m_strSaveData; }
-
-  int m_Value;
-  CString m_strSaveData;
-
- private:
-  static CString TextOf(int scaled) {
-    return brivane::numeric::DecimalText(scaled, nIntWidth, nPlaces, nPadZero);
-  }
+  static const char* ClassName() { return "CPosDecimal"; }
 };
 
 #endif  // BRIVANE_POSNUMERIC_H

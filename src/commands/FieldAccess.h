@@ -4,9 +4,12 @@
 
 #include <brivane/CString.h>
 #include <brivane/ParamStringArray.h>
+#include <brivane/PosCommandClass.h>
+#include <brivane/PosDateTime.h>
 #include <brivane/PosExceptions.h>
 
 #include <cstring>
+#include <type_traits>
 
 namespace brivane {
 
@@ -43,22 +46,43 @@ inline CString FromText<CString>(const CString& text) {
   return text;
 }
 
+// The keys that one access to a field uses: the key it stores under, and
+// the keys that its conversion failures carry (they differ for indexed
+// items: CTagFindException names the item, CTypeChangeException the field).
+struct FieldKeys {
+  const char* key;
+  const char* tagKey;
+  const char* typeKey;
+};
+
+// A conversion failure with its key filled in.
+inline CTypeChangeException Named(CTypeChangeException e, const FieldKeys& keys) {
+  e.m_strKey = keys.typeKey;
+  return e;
+}
+inline CTagFindException Named(CTagFindException e, const FieldKeys& keys) {
+  e.m_strKey = keys.tagKey;
+  return e;
+}
+
+// Returns build(); its conversion failures are thrown again with their key.
+template <class F>
+auto WithKeys(F build, const FieldKeys& keys) -> decltype(build()) {
+  try {
+    return build();
+  } catch (const CTypeChangeException& e) {
+    throw Named(e, keys);
+  } catch (const CTagFindException& e) {
+    throw Named(e, keys);
+  }
+}
+
 // Converts a text into a T. Conversion failures are thrown again with their
 // key filled in: `tagKey` for CTagFindException, `typeKey` for
 // CTypeChangeException (they differ for indexed items).
 template <class T>
 T ConvertField(const CString& text, const char* tagKey, const char* typeKey) {
-  try {
-    return FromText<T>(text);
-  } catch (const CTypeChangeException& e) {
-    CTypeChangeException named(e);
-    named.m_strKey = typeKey;
-    throw named;
-  } catch (const CTagFindException& e) {
-    CTagFindException named(e);
-    named.m_strKey = tagKey;
-    throw named;
-  }
+  return WithKeys([&text] { return FromText<T>(text); }, FieldKeys{tagKey, tagKey, typeKey});
 }
 
 // Reads the field under `key` as a T; see ConvertField for failures.
@@ -75,34 +99,109 @@ inline void CheckFraming(const CString& text, const char* tag, const char* key) 
     throw CTypeChangeException(text, "CString", key, CString(), CString());
 }
 
-// Stores the text form of `value` under `key`.
-template <class T>
-void PutField(CParamStringArray& params, const char* tag, const char* key, const T& value) {
-  const CString text = static_cast<CString>(T(value));
-  CheckFraming(text, tag, key);
-  params.SetData(key, text);
+// True for the bytes that the other side's store trims around a value:
+// 0x01-0x10 and space.
+inline bool IsTrimmed(char c) { return (c >= 0x01 && c <= 0x10) || c == ' '; }
+
+// `text` as the other side's store reads it back: up to its first NUL and
+// trimmed of IsTrimmed bytes at both ends. Points into `text` when nothing is
+// cut, else into `scratch`.
+inline const char* WireText(const CString& text, CString& scratch) {
+  const int length = text.GetLength();
+  if (length == 0 || (!IsTrimmed(text[0]) && !IsTrimmed(text[length - 1]) &&
+                      std::strlen(text.c_str()) == static_cast<size_t>(length)))
+    return text.c_str();
+  scratch = text.c_str();
+  scratch.Trim("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10 ");
+  return scratch.c_str();
 }
+
+// Equality of two values of one type as the text carries them: both empty,
+// or both set with the same value (for a date or a time, the same three
+// fields of its layout).
+template <class T>
+bool SameValue(const T& a, const T& b) {
+  if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty();
+  if constexpr (std::is_base_of<CPosClockData<T>, T>::value) {
+    for (WORD SYSTEMTIME::*field : T::Layout().pFields)
+      if (a.m_Value.*field != b.m_Value.*field) return false;
+    return true;
+  } else {
+    return a.m_Value == b.m_Value;
+  }
+}
+
+// Free text goes out as given (the reader trims its ends, as it does for
+// every value).
+inline void CheckReadBack(const CString&, const CString&, const FieldKeys&) {}
+
+// Throws unless `text`, the text form of `value`, reads back through the
+// field's own conversion as an equal value: what that conversion throws, with
+// the keys filled in as the getter fills them, or T::Rejection(text) when it
+// reads back as another value.
+template <class T>
+void CheckReadBack(const T& value, const CString& text, const FieldKeys& keys) {
+  CString scratch;
+  const char* wire = WireText(text, scratch);
+  const T back = WithKeys([wire] { return T(wire); }, keys);
+  if (!SameValue(value, back)) throw Named(T::Rejection(text), keys);
+}
+
+// Stores the text form of `value` under keys.key, unless its text would
+// break the command's framing or would not read back as `value`; the store
+// is unchanged when it throws.
+template <class T>
+void PutField(CParamStringArray& params, const char* tag, const FieldKeys& keys, const T& value) {
+  const CString text = static_cast<CString>(value);
+  CheckFraming(text, tag, keys.key);
+  CheckReadBack(value, text, keys);
+  params.SetData(keys.key, text);
+}
+
+// Stores a numeric field given as a number of its value type; a number out
+// of range is refused with the keys filled in.
+template <class T>
+void PutNumber(CParamStringArray& params, const char* tag, const FieldKeys& keys,
+               typename T::ValueType number) {
+  PutField(params, tag, keys, WithKeys([number] { return T(number); }, keys));
+}
+
+// The number overload of a field without a number: never called, since no
+// argument converts to NoNumber.
+template <class T>
+void PutNumber(CParamStringArray&, const char*, const FieldKeys&, NoNumber<T>) {}
 
 }  // namespace brivane
 
 // The accessors' definitions, from the same field lists as the declarations.
-#define BRIVANE_DEFINE_PLAIN_FIELD(Class, Name, Key, Type)                         \
-  BRIVANE_FIELD_TYPE(Type) Class::Get##Name() {                                    \
-    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, Key, Key, Key); \
-  }                                                                                \
-  void Class::Put##Name(const BRIVANE_FIELD_TYPE(Type) & value) {                  \
-    ::brivane::PutField(m_params, GetTagKeyS(), Key, value);                       \
+#define BRIVANE_DEFINE_PLAIN_FIELD(Class, Name, Key, Type)                                  \
+  BRIVANE_FIELD_TYPE(Type) Class::Get##Name() {                                             \
+    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, Key, Key, Key);          \
+  }                                                                                         \
+  void Class::Put##Name(const BRIVANE_FIELD_TYPE(Type) & value) {                           \
+    ::brivane::PutField(m_params, GetTagKeyS(), {Key, Key, Key}, value);                    \
+  }                                                                                         \
+  void Class::Put##Name(::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {             \
+    ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(), {Key, Key, Key}, \
+                                                   number);                                 \
   }
 
-#define BRIVANE_DEFINE_INDEXED_FIELD(Class, Name, Key, Type)                               \
-  BRIVANE_FIELD_TYPE(Type) Class::Get##Name(int index) {                                   \
-    const CString key = ::brivane::IndexedKey(Key, index);                                 \
-    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, key, key, Key);         \
-  }                                                                                        \
-  void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {               \
-    ::brivane::PutField(m_params, GetTagKeyS(), ::brivane::IndexedKey(Key, index), value); \
-  }                                                                                        \
-  int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }
+#define BRIVANE_DEFINE_INDEXED_FIELD(Class, Name, Key, Type)                                \
+  BRIVANE_FIELD_TYPE(Type) Class::Get##Name(int index) {                                    \
+    const CString key = ::brivane::IndexedKey(Key, index);                                  \
+    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, key, key, Key);          \
+  }                                                                                         \
+  void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {                \
+    const CString key = ::brivane::IndexedKey(Key, index);                                  \
+    ::brivane::PutField(m_params, GetTagKeyS(), {key, key, Key}, value);                    \
+  }                                                                                         \
+  void Class::Put##Name(int index, ::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {  \
+    const CString key = ::brivane::IndexedKey(Key, index);                                  \
+    ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(), {key, key, Key}, \
+                                                   number);                                 \
+  }                                                                                         \
+  int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }                          \
+  std::vector<int> Class::GetIndexes##Name() { return m_params.GetIndexes(Key); }
 
 #define BRIVANE_DEFINE_FIELDS(Class) \
   BRIVANE_FIELDS_##Class(BRIVANE_DEFINE_PLAIN_FIELD, BRIVANE_DEFINE_INDEXED_FIELD, Class)

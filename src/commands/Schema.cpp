@@ -83,6 +83,7 @@ int TextOf(const T& value, CString& text) {
    [](CPosCommandBase& c, int, const char* text) {                                             \
      static_cast<Class&>(c).Put##Name(ConvertField<BRIVANE_FIELD_TYPE(Type)>(text, Key, Key)); \
    },                                                                                          \
+   nullptr,                                                                                    \
    nullptr},
 
 #define BRIVANE_SCHEMA_INDEXED(Class, Name, Key, Type)                                      \
@@ -97,7 +98,8 @@ int TextOf(const T& value, CString& text) {
      static_cast<Class&>(c).Put##Name(                                                      \
          index, ConvertField<BRIVANE_FIELD_TYPE(Type)>(text, IndexedKey(Key, index), Key)); \
    },                                                                                       \
-   [](CPosCommandBase& c) { return static_cast<Class&>(c).GetMaxNum##Name(); }},
+   [](CPosCommandBase& c) { return static_cast<Class&>(c).GetMaxNum##Name(); },             \
+   [](CPosCommandBase& c) { return static_cast<Class&>(c).GetIndexes##Name(); }},
 
 #define BRIVANE_SCHEMA_FIELDS(Class, ct, tag) \
   const CPosFieldInfo k##Class##Fields[] = {  \

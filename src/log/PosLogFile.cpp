@@ -8,10 +8,15 @@
 #include <exception>
 #include <new>
 
+#include "log/LogLine.h"
 #include "platform/System.h"
 
 namespace {
 
+using brivane::logline::DumpLineLength;
+using brivane::logline::FormatDumpLine;
+using brivane::logline::HeaderLine;
+using brivane::logline::kBytesPerDumpLine;
 using brivane::platform::LastPathComponent;
 
 // The size of the buffers that hold the log's name and path.
@@ -20,9 +25,10 @@ const size_t kMaxPath = 260;
 // only its last component has to fit in the name.
 const size_t kMaxExecutablePath = 4096;
 const DWORD kOffsetFieldSize = kPosLogOffsetSize;
-const DWORD kBytesPerDumpLine = 16;
-// A tab, the hex column padded to 49, a blank, 16 characters, CR LF.
-const size_t kMaxDumpLine = 69;
+// How often in a row another process may take the offset from under us
+// before the entry is given up: only a process that does nothing but store
+// offsets could make it happen, and it must not hang us.
+const int kMaxLostRaces = 1000;
 
 // Composes "<TEMP>/<fileName>", or "<TEMP>/Brivane(<executable>).Log" for a
 // NULL `fileName`, into `path` (kMaxPath bytes). False when TEMP is unset or
@@ -46,264 +52,110 @@ bool ComposePath(const char* fileName, char* path) {
   return brivane::platform::JoinPath(directory, fileName, path, kMaxPath);
 }
 
-// The number of decimal digits of `value`.
-int DigitCount(unsigned value) {
-  int count = 1;
-  for (; value >= 10; value /= 10) ++count;
-  return count;
-}
-
-// Appends the decimal digits of `value`, at least `width` of them, to `out`
-// and returns the new end. The digits go straight to their places (a scratch
-// copy would stall the next load on its byte-wise stores).
-char* PutDigits(char* out, unsigned value, int width) {
-  const int count = DigitCount(value);
-  for (; width > count; --width) *out++ = '0';
-  char* end = out + count;
-  for (char* p = end; p != out; value /= 10) *--p = static_cast<char>('0' + value % 10);
-  return end;
-}
-
-// "00" to "99", so that each field of the time stamp is one two-byte copy.
-struct TwoDigits {
-  char of[100][2];
-};
-
-constexpr TwoDigits MakeTwoDigits() {
-  TwoDigits t{};
-  for (int i = 0; i < 100; ++i) {
-    t.of[i][0] = static_cast<char>('0' + i / 10);
-    t.of[i][1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}
-
-constexpr TwoDigits kTwoDigits = MakeTwoDigits();
-
-// Writes `value` (below 100) as two digits and returns the new end.
-char* PutTwoDigits(char* out, unsigned value) {
-  std::memcpy(out, kTwoDigits.of[value % 100], 2);
-  return out + 2;
-}
-
-// "%02d %02d:%02d:%02d.%03d[" of `time` into `out`; returns the new end.
-// Requires the clock's fields below 100 and milliseconds below 1000.
-char* PutTimeStamp(const SYSTEMTIME& time, char* out) {
-  out = PutTwoDigits(out, time.wDay);
-  *out++ = ' ';
-  out = PutTwoDigits(out, time.wHour);
-  *out++ = ':';
-  out = PutTwoDigits(out, time.wMinute);
-  *out++ = ':';
-  out = PutTwoDigits(out, time.wSecond);
-  *out++ = '.';
-  *out++ = static_cast<char>('0' + time.wMilliseconds / 100 % 10);
-  out = PutTwoDigits(out, time.wMilliseconds % 100u);
-  *out++ = '[';
-  return out;
-}
-
-// "%4d" of `line` into `out`: right-aligned in at least four columns,
-// signed; returns the new end.
-char* PutLineNumber(char* out, int line) {
-  if (line >= 0 && line < 10000) {  // every line of ours: four columns flat
-    PutTwoDigits(out, static_cast<unsigned>(line) / 100);
-    PutTwoDigits(out + 2, static_cast<unsigned>(line) % 100);
-    for (int i = 0; i < 3 && out[i] == '0'; ++i) out[i] = ' ';
-    return out + 4;
-  }
-  const unsigned magnitude =
-      line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
-  for (int i = DigitCount(magnitude) + (line < 0 ? 1 : 0); i < 4; ++i) *out++ = ' ';
-  if (line < 0) *out++ = '-';
-  return PutDigits(out, magnitude, 1);
-}
-
-// The header line "%02d %02d:%02d:%02d.%03d[%s][%4d] %s\r\n", laid out by
-// hand: every entry starts with one, so it is kept off the printf machinery.
-// The message is given in two pieces, the second one counted.
-class Header {
+// One entry as the ring places it, piece by piece: piece 0 is the header
+// line, piece i > 0 the dump line of the data's i-th 16 bytes. A piece longer
+// than `room` bytes is cut to `room`. Keeps pointers to the header and the
+// data, which must outlive it.
+class EntryPieces {
  public:
-  Header(const SYSTEMTIME& time, const char* source, int line, const char* message,
-         const char* suffix, size_t suffixLength)
-      : m_source(source), m_message(message), m_suffix(suffix), m_suffixLength(suffixLength) {
-    m_timeLength = static_cast<size_t>(PutTimeStamp(time, m_time) - m_time);
-    char* q = m_line;
-    *q++ = ']';
-    *q++ = '[';
-    q = PutLineNumber(q, line);
-    *q++ = ']';
-    *q++ = ' ';
-    m_lineLength = static_cast<size_t>(q - m_line);
-    m_sourceLength = std::strlen(source);
-    m_messageLength = std::strlen(message);
+  EntryPieces(const HeaderLine& header, const BYTE* data, DWORD length, size_t room)
+      : m_header(header),
+        m_data(data),
+        m_length(length),
+        m_count(1 + (static_cast<size_t>(length) + kBytesPerDumpLine - 1) / kBytesPerDumpLine),
+        m_room(room) {}
+
+  size_t Count() const { return m_count; }
+
+  // The length of piece `piece` as written, cut to the room.
+  size_t Length(size_t piece) const {
+    const size_t full = piece == 0 ? m_header.Length() : DumpLineLength(BytesOf(piece));
+    return full < m_room ? full : m_room;
   }
 
-  size_t Length() const {
-    return m_timeLength + m_sourceLength + m_lineLength + m_messageLength + m_suffixLength + 2;
+  // The length of the pieces from `piece` to the end, none of them cut.
+  unsigned long long LengthFrom(size_t piece) const {
+    if (piece == 0) return m_header.Length() + brivane::logline::DumpLength(m_length);
+    return brivane::logline::DumpLength(m_length - FirstByteOf(piece));
   }
 
-  // Writes the first `length` bytes of the line to `out`.
-  void Write(char* out, size_t length) const {
-    Piece(out, length, m_time, m_timeLength);
-    Piece(out, length, m_source, m_sourceLength);
-    Piece(out, length, m_line, m_lineLength);
-    Piece(out, length, m_message, m_messageLength);
-    Piece(out, length, m_suffix, m_suffixLength);
-    Piece(out, length, "\r\n", 2);
+  // Writes the pieces from `first` to before `last`, their Length()s and no
+  // NUL, to `out` and returns the end.
+  char* Write(size_t first, size_t last, char* out) const {
+    if (first == 0 && last > 0) {
+      const size_t length = Length(0);
+      m_header.Write(out, length);
+      out += length;
+      first = 1;
+    }
+    if (first >= last) return out;
+    if (m_room >= brivane::logline::kMaxDumpLineLength) {  // no line is cut
+      const DWORD begin = FirstByteOf(first);
+      const DWORD end = last == m_count ? m_length : FirstByteOf(last);
+      return brivane::logline::FormatDump(m_data + begin, end - begin, out);
+    }
+    for (size_t piece = first; piece < last; ++piece) out = WriteCutLine(piece, out);
+    return out;
   }
 
  private:
-  static void Piece(char*& out, size_t& room, const char* text, size_t length) {
-    const size_t n = length < room ? length : room;
-    std::memcpy(out, text, n);
-    out += n;
-    room -= n;
+  // A dump line in a ring too small for it, laid out aside and copied in
+  // part.
+  char* WriteCutLine(size_t piece, char* out) const {
+    const size_t length = Length(piece);
+    char line[brivane::logline::kMaxDumpLineLength];
+    FormatDumpLine(m_data + FirstByteOf(piece), BytesOf(piece), line);
+    std::memcpy(out, line, length);
+    return out + length;
   }
-
-  char m_time[24];
-  size_t m_timeLength;
-  const char* m_source;
-  size_t m_sourceLength;
-  char m_line[24];
-  size_t m_lineLength;
-  const char* m_message;
-  size_t m_messageLength;
-  const char* m_suffix;
-  size_t m_suffixLength;
+  static DWORD FirstByteOf(size_t piece) {
+    return static_cast<DWORD>((piece - 1) * kBytesPerDumpLine);
+  }
+  DWORD BytesOf(size_t piece) const {
+    const DWORD rest = m_length - FirstByteOf(piece);
+    return rest < kBytesPerDumpLine ? rest : kBytesPerDumpLine;
+  }
+  const HeaderLine& m_header;
+  const BYTE* m_data;
+  DWORD m_length;
+  size_t m_count;
+  size_t m_room;
 };
 
-// "XX " for every byte value, packed in four bytes so that each is laid
-// down with one store (the fourth byte is overwritten by the next), and the
-// character each byte shows as (what isprint accepts in the "C" locale,
-// else ".").
-struct DumpTables {
-  char hex[256][4];
-  char shown[256];
+// Where pieces of an entry go in a text area of `textSize` bytes: from
+// `start` to `end`, the pieces before `last`.
+struct Span {
+  DWORD start;
+  DWORD end;
+  size_t last;
 };
 
-constexpr DumpTables MakeDumpTables() {
-  DumpTables t{};
-  const char digits[] = "0123456789ABCDEF";
-  for (int b = 0; b < 256; ++b) {
-    t.hex[b][0] = digits[b >> 4];
-    t.hex[b][1] = digits[b & 0x0F];
-    t.hex[b][2] = ' ';
-    t.hex[b][3] = ' ';
-    t.shown[b] = (b >= 0x20 && b <= 0x7E) ? static_cast<char>(b) : '.';
+// The span of the pieces from `first` on when the write offset is `offset`:
+// the first piece where the ring's rule puts it, then every next one that
+// the rule would put right behind it. Sums are taken in 64 bits, so that an
+// offset near 2^32 cannot wrap round to a small one and pass the test.
+Span PlanSpan(const EntryPieces& entry, size_t first, DWORD offset, DWORD textSize) {
+  const unsigned long long length = entry.Length(first);
+  const unsigned long long start = offset + length < textSize ? offset : 0;
+  const unsigned long long rest = entry.LengthFrom(first);
+  if (start + rest < textSize) {  // the usual case: all of it in one go
+    return {static_cast<DWORD>(start), static_cast<DWORD>(start + rest), entry.Count()};
   }
-  return t;
-}
-
-constexpr DumpTables kDump = MakeDumpTables();
-
-// A dump line is "\t%-49s %s\r\n" of the hex column ("%02X " per byte) and
-// the character column; laid out by hand because it runs for every 16 bytes
-// of every command logged.
-const size_t kHexColumn = 49;
-
-// The length of the dump line of `count` (1 to 16) bytes.
-size_t DumpLineLength(DWORD count) { return kMaxDumpLine - (kBytesPerDumpLine - count); }
-
-// The dump line of `count` (1 to 16) bytes into `line`, byte by byte; see
-// FormatDumpLine.
-char* FormatShortDumpLine(const BYTE* bytes, DWORD count, char* line) {
-  char* hex = line + 1;
-  char* shown = hex + kHexColumn + 1;
-  line[0] = '\t';
-  std::memset(hex + count * 3, ' ', kHexColumn + 1 - count * 3);
-  for (DWORD i = 0; i < count; ++i) {
-    std::memcpy(hex + i * 3, kDump.hex[bytes[i]], 4);
-    shown[i] = kDump.shown[bytes[i]];
+  unsigned long long end = start + length;
+  size_t last = first + 1;
+  for (; last < entry.Count() && end + entry.Length(last) < textSize; ++last) {
+    end += entry.Length(last);
   }
-  hex[kHexColumn] = ' ';  // the last byte's spare may have landed here
-  char* end = shown + count;
-  end[0] = '\r';
-  end[1] = '\n';
-  return end + 2;
+  return {static_cast<DWORD>(start), static_cast<DWORD>(end), last};
 }
 
-// The two hex digits of every byte value, the first one in the low byte.
-struct HexPairs {
-  std::uint16_t of[256];
-};
-
-constexpr HexPairs MakeHexPairs() {
-  HexPairs t{};
-  for (int b = 0; b < 256; ++b)
-    t.of[b] = static_cast<std::uint16_t>(static_cast<unsigned char>(kDump.hex[b][0]) |
-                                         static_cast<unsigned char>(kDump.hex[b][1]) << 8);
-  return t;
-}
-
-constexpr HexPairs kHexPairs = MakeHexPairs();
-
-// Stores the eight bytes of `word` at `out`, the lowest one first.
-void PutWord(char* out, std::uint64_t word) {
+// The offset field holds a little-endian number.
+std::uint32_t SwapToLittleEndian(std::uint32_t value) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(word >> (8 * i));
+  return __builtin_bswap32(value);
 #else
-  std::memcpy(out, &word, sizeof word);
+  return value;
 #endif
-}
-
-// The hex column of 8 bytes, "XX XX XX XX XX XX XX XX ", into `out` as
-// three words: a full line costs a dozen stores instead of some fifty.
-void PutHexGroup(const BYTE* b, char* out) {
-  auto pair = [b](int i) { return static_cast<std::uint64_t>(kHexPairs.of[b[i]]); };
-  const std::uint64_t blank = 0x20;
-  PutWord(out, pair(0) | blank << 16 | pair(1) << 24 | blank << 40 | pair(2) << 48);
-  PutWord(out + 8, blank | pair(3) << 8 | blank << 24 | pair(4) << 32 | blank << 48 |
-                       (pair(5) & 0xFF) << 56);
-  PutWord(out + 16,
-          pair(5) >> 8 | blank << 8 | pair(6) << 16 | blank << 32 | pair(7) << 40 | blank << 56);
-}
-
-// The character column of 8 bytes into `out`: a straight copy when every
-// byte is printable ASCII, as text mostly is.
-void PutShownGroup(const BYTE* b, char* out) {
-  const std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-  std::uint64_t word;
-  std::memcpy(&word, b, sizeof word);
-  // A byte below 0x20 borrows into its high bit; one above 0x7E sets it when
-  // 1 is added (a carry comes only from a byte that is itself flagged).
-  const std::uint64_t below = (word - 0x20 * ones) & ~word & highs;
-  const std::uint64_t above = ((word + ones) | word) & highs;
-  if ((below | above) == 0) {
-    std::memcpy(out, b, 8);
-    return;
-  }
-  for (int i = 0; i < 8; ++i) out[i] = kDump.shown[b[i]];
-}
-
-// The dump line of all 16 bytes into `line`, word by word; see FormatDumpLine.
-char* FormatFullDumpLine(const BYTE* bytes, char* line) {
-  char* hex = line + 1;
-  char* shown = hex + kHexColumn + 1;
-  line[0] = '\t';
-  PutHexGroup(bytes, hex);
-  PutHexGroup(bytes + 8, hex + 24);
-  hex[48] = ' ';  // the column's pad to 49
-  hex[49] = ' ';
-  PutShownGroup(bytes, shown);
-  PutShownGroup(bytes + 8, shown + 8);
-  shown[16] = '\r';
-  shown[17] = '\n';
-  return shown + 18;
-}
-
-// The dump line of `count` (1 to 16) bytes into `line`, which has room for
-// DumpLineLength(count) + 1 bytes; writes no NUL and returns the new end.
-char* FormatDumpLine(const BYTE* bytes, DWORD count, char* line) {
-  return count == kBytesPerDumpLine ? FormatFullDumpLine(bytes, line)
-                                    : FormatShortDumpLine(bytes, count, line);
-}
-
-// The length of the whole dump of `length` bytes.
-unsigned long long DumpLength(DWORD length) {
-  const DWORD rest = length % kBytesPerDumpLine;
-  return static_cast<unsigned long long>(length / kBytesPerDumpLine) * kMaxDumpLine +
-         (rest ? DumpLineLength(rest) : 0);
 }
 
 }  // namespace
@@ -336,84 +188,105 @@ void CPosLogFile::Write(const char* sourceFile, int line, const char* message, c
   if (!m_pView) return;
   try {
     brivane::platform::MutexLock guard(m_lock);
-    AppendHeader(sourceFile, line, message, suffix ? suffix : "", suffix ? suffixLength : 0);
-    if (data) AppendDump(static_cast<const BYTE*>(data), length);
+    const HeaderLine header(brivane::platform::LocalTimeNow(), LastPathComponent(sourceFile), line,
+                            message, suffix, suffixLength);
+    // A NULL data pointer is never read, whatever the length.
+    AppendEntry(header, static_cast<const BYTE*>(data), data ? length : 0);
   } catch (const std::exception&) {
     // Only taking the lock can fail; that entry is lost, later ones are not.
   }
 }
 
-// Other processes of the same executable write the field too, without our
-// lock: each byte is read and written exactly once (volatile), so the bounds
-// test in Reserve and the copy that follows use the same offset.
+// Other processes of the same executable write to the file too, and our
+// lock does not order them: each span is claimed with one compare-and-swap
+// of the offset, so that no two writers are ever given the same bytes. An
+// entry that fits before the text area's end takes one span; one that does
+// not takes one per stretch of pieces that the ring's rule lays side by
+// side, so that only an entry that meets the end can have another process's
+// text between its pieces.
+void CPosLogFile::AppendEntry(const HeaderLine& header, const BYTE* data, DWORD length) {
+  const DWORD textSize = TextSize();
+  const EntryPieces entry(header, data, length, textSize - 1);
+  int lostRaces = 0;
+  for (size_t next = 0; next < entry.Count();) {
+    const DWORD offset = LoadOffset();
+    const Span span = PlanSpan(entry, next, offset, textSize);
+    if (!Claim(offset, span.end)) {
+      if (++lostRaces == kMaxLostRaces) return;
+      continue;
+    }
+    lostRaces = 0;
+    entry.Write(next, span.last, reinterpret_cast<char*>(m_pView) + span.start);
+    next = span.last;
+  }
+}
+
+// The NUL is the one byte that two writers share: the one whose span ends
+// on it and the one who claims next, whose text starts on it. So it goes in
+// before the claim: whoever claims next has seen the claim, and so the NUL,
+// before writing a byte. When the claim fails, the NUL may lie in the text
+// of the writer who claimed first, and what it displaced goes back, unless
+// the byte has been written again since or ends the newest text (text never
+// holds a NUL, so a NUL there is someone's end).
+bool CPosLogFile::Claim(DWORD offset, DWORD end) {
+  const int displaced = SwapTextByte(end, 0, nullptr);
+  if (displaced < 0) return false;
+  if (ExchangeOffset(offset, end)) return true;
+  if (displaced != 0 && LoadOffset() != end) {
+    const BYTE nul = 0;
+    SwapTextByte(end, static_cast<BYTE>(displaced), &nul);
+  }
+  return false;
+}
+
+int CPosLogFile::SwapTextByte(DWORD position, BYTE value, const BYTE* expected) {
+  if (!OffsetWord()) {  // only our lock orders the writers
+    const BYTE held = m_pView[position];
+    if (!expected || held == *expected) m_pView[position] = value;
+    return held;
+  }
+  // The text area's size is a multiple of 4 here, so the word lies in it.
+  auto* word = reinterpret_cast<volatile std::uint32_t*>(m_pView + (position & ~DWORD{3}));
+  const unsigned shift = 8 * (position & 3);  // in the little-endian view of the word
+  for (int attempt = 0; attempt < kMaxLostRaces; ++attempt) {
+    const std::uint32_t before = brivane::platform::LoadSharedWord(word);
+    const std::uint32_t bytes = SwapToLittleEndian(before);
+    const BYTE held = static_cast<BYTE>(bytes >> shift);
+    if (expected && held != *expected) return held;
+    const std::uint32_t after = (bytes & ~(0xFFu << shift)) | std::uint32_t{value} << shift;
+    if (brivane::platform::CompareExchangeSharedWord(word, before, SwapToLittleEndian(after))) {
+      return held;
+    }
+  }
+  return -1;
+}
+
+// The field is one aligned word whenever the view's size is a multiple of 4,
+// as the library's own log is: then it is read and swapped atomically. In any
+// other view only our lock orders the writers.
+volatile std::uint32_t* CPosLogFile::OffsetWord() const {
+  BYTE* field = m_pView + TextSize();
+  if (reinterpret_cast<std::uintptr_t>(field) % alignof(std::uint32_t) != 0) return nullptr;
+  return reinterpret_cast<volatile std::uint32_t*>(field);
+}
+
 DWORD CPosLogFile::LoadOffset() const {
-  const volatile BYTE* field = m_pView + (m_dwViewSize - kOffsetFieldSize);
-  return static_cast<DWORD>(field[0]) | static_cast<DWORD>(field[1]) << 8 |
-         static_cast<DWORD>(field[2]) << 16 | static_cast<DWORD>(field[3]) << 24;
-}
-
-void CPosLogFile::StoreOffset(DWORD offset) {
-  volatile BYTE* field = m_pView + (m_dwViewSize - kOffsetFieldSize);
-  field[0] = static_cast<BYTE>(offset);
-  field[1] = static_cast<BYTE>(offset >> 8);
-  field[2] = static_cast<BYTE>(offset >> 16);
-  field[3] = static_cast<BYTE>(offset >> 24);
-}
-
-char* CPosLogFile::Reserve(size_t* length) {
-  const DWORD textSize = m_dwViewSize - kOffsetFieldSize;
-  if (*length > textSize - 1) *length = textSize - 1;
-  const DWORD offset = LoadOffset();
-  // The sum is taken in 64 bits: a stored offset near 2^32 must not wrap
-  // around to a small value and pass the test.
-  const unsigned long long end = static_cast<unsigned long long>(offset) + *length;
-  const DWORD start = end < textSize ? offset : 0;
-  StoreOffset(static_cast<DWORD>(start + *length));
-  return reinterpret_cast<char*>(m_pView + start);
-}
-
-void CPosLogFile::AppendHeader(const char* sourceFile, int line, const char* message,
-                               const char* suffix, size_t suffixLength) {
-  const Header header(brivane::platform::LocalTimeNow(), LastPathComponent(sourceFile), line,
-                      message ? message : "", suffix, suffixLength);
-  // Reserve cuts a line that the text area cannot hold.
-  size_t length = header.Length();
-  char* place = Reserve(&length);
-  header.Write(place, length);
-  place[length] = '\0';
-}
-
-void CPosLogFile::AppendDump(const BYTE* data, DWORD length) {
-  if (length == 0) return;
-  const DWORD textSize = m_dwViewSize - kOffsetFieldSize;
-  const DWORD offset = LoadOffset();
-  const unsigned long long end = offset + DumpLength(length);
-  // Where every line fits behind the one before it, line by line would give
-  // these very bytes; one reservation saves a stored offset per line.
-  if (end >= textSize) return AppendDumpLineByLine(data, length);
-  StoreOffset(static_cast<DWORD>(end));
-  char* out = reinterpret_cast<char*>(m_pView + offset);
-  for (DWORD count; length > 0; data += count, length -= count) {
-    count = length < kBytesPerDumpLine ? length : kBytesPerDumpLine;
-    out = FormatDumpLine(data, count, out);
+  if (volatile std::uint32_t* word = OffsetWord()) {
+    return SwapToLittleEndian(brivane::platform::LoadSharedWord(word));
   }
-  *out = '\0';
+  std::uint32_t value;
+  std::memcpy(&value, m_pView + TextSize(), sizeof value);
+  return SwapToLittleEndian(value);
 }
 
-void CPosLogFile::AppendDumpLineByLine(const BYTE* data, DWORD length) {
-  char line[kMaxDumpLine + 1];
-  while (length > 0) {
-    const DWORD count = length < kBytesPerDumpLine ? length : kBytesPerDumpLine;
-    const size_t full = DumpLineLength(count);
-    size_t size = full;
-    char* place = Reserve(&size);
-    // A tiny ring cuts the line; it is laid out aside and copied in part.
-    FormatDumpLine(data, count, size == full ? place : line);
-    if (size != full) std::memcpy(place, line, size);
-    place[size] = '\0';
-    data += count;
-    length -= count;
+bool CPosLogFile::ExchangeOffset(DWORD expected, DWORD desired) {
+  if (volatile std::uint32_t* word = OffsetWord()) {
+    return brivane::platform::CompareExchangeSharedWord(word, SwapToLittleEndian(expected),
+                                                        SwapToLittleEndian(desired));
   }
+  const std::uint32_t value = SwapToLittleEndian(desired);
+  std::memcpy(m_pView + TextSize(), &value, sizeof value);
+  return true;
 }
 
 CString PosLogGetPath() { return g_PosLog.IsOpen() ? g_PosLog.GetPath() : CString(); }

@@ -8,13 +8,21 @@
 #ifndef BRIVANE_LOG_POSLOGFILE_H
 #define BRIVANE_LOG_POSLOGFILE_H
 
-#include <cstddef>
-
 #include <brivane/CString.h>
+#include <brivane/PosLog.h>
 #include <brivane/WinTypes.h>
+
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/MappedFile.h"
 #include "platform/Mutex.h"
+
+namespace brivane {
+namespace logline {
+class HeaderLine;
+}
+}  // namespace brivane
 
 class CPosLogFile {
  public:
@@ -43,17 +51,26 @@ class CPosLogFile {
   const CString& GetPath() const { return m_strPath; }
 
  private:
-  // The write offset kept in the last 4 bytes of the view, little-endian.
+  // The size of the text area, in front of the offset field.
+  DWORD TextSize() const { return m_dwViewSize - kPosLogOffsetSize; }
+  // The offset field as an aligned word, or NULL when it is not aligned.
+  volatile std::uint32_t* OffsetWord() const;
+  // The write offset kept in the offset field, little-endian.
   DWORD LoadOffset() const;
-  void StoreOffset(DWORD offset);
-  // Makes room for a piece of `*length` bytes and its NUL: cuts `*length` to
-  // what the text area holds, stores the new write offset and returns where
-  // the piece goes.
-  char* Reserve(size_t* length);
-  void AppendHeader(const char* sourceFile, int line, const char* message, const char* suffix,
-                    size_t suffixLength);
-  void AppendDump(const BYTE* data, DWORD length);
-  void AppendDumpLineByLine(const BYTE* data, DWORD length);
+  // Stores `desired` as the write offset if the field still holds
+  // `expected`; false when another process has changed it since.
+  bool ExchangeOffset(DWORD expected, DWORD desired);
+  // Sets text byte `position` to `value` if it holds `*expected` (whatever
+  // it holds when `expected` is NULL), leaving the other bytes of its word
+  // as other processes write them. Returns the byte it held, or -1 when
+  // others kept changing the word.
+  int SwapTextByte(DWORD position, BYTE value, const BYTE* expected);
+  // Claims the text up to `end` and puts its NUL there, if the write offset
+  // still holds `offset`; false when another process claimed first.
+  bool Claim(DWORD offset, DWORD end);
+  // Writes the entry of `header` and the dump of `length` bytes at `data`
+  // where the ring's rule puts their pieces.
+  void AppendEntry(const brivane::logline::HeaderLine& header, const BYTE* data, DWORD length);
 
   brivane::platform::MappedFile m_file;
   BYTE* m_pView = nullptr;

@@ -23,11 +23,13 @@ class MappedFile {
   // refuses a symbolic link at `path`, anything but a regular file with a
   // single link owned by the effective user, and a file whose first `size`
   // bytes cannot be given disk space now (so that a full disk cannot fault a
-  // later store into the view). On Windows, where the per-user TEMP
-  // directory's access list guards the file, it refuses a reparse point, a
-  // directory or device, and a file with more than one link. Returns NULL on
-  // any failure, with nothing left open. Closes any earlier mapping first.
-  // Never throws.
+  // later store into the view). A file that group or others may write is
+  // made owner-only (0600) first, and refused when that fails, so that no
+  // other user can cut it short under the view. On Windows, where the
+  // per-user TEMP directory's access list guards the file, it refuses a
+  // reparse point, a directory or device, and a file with more than one
+  // link. Returns NULL on any failure, with nothing left open. Closes any
+  // earlier mapping first. Never throws.
   void* Open(const char* path, size_t size);
 
   // The mapped view, or NULL.

@@ -1,5 +1,6 @@
 // What the diagnostic log needs from the operating system: the environment,
-// the executable's own path, path joining and splitting, and the local time.
+// the executable's own path, path joining and splitting, the local time, and
+// atomic access to a word that other processes share through a mapping.
 //
 // None of these allocate or throw; texts go into caller buffers, and a result
 // that does not fit is a failure, never a cut or an overrun.
@@ -9,6 +10,7 @@
 #include <brivane/WinTypes.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace brivane {
 namespace platform {
@@ -36,6 +38,17 @@ const char* LastPathComponent(const char* path);
 // The current local time in milliseconds, read from a clock that may step
 // by the scheduler tick (a few milliseconds).
 SYSTEMTIME LocalTimeNow();
+
+// Atomic operations on the 4-byte aligned `word`, which may lie in a shared
+// mapping that other processes change through their own views. The word is
+// in the machine's byte order. Neither can fail or throw.
+//
+// The current value of `word`, read whole (an acquiring load).
+std::uint32_t LoadSharedWord(const volatile std::uint32_t* word);
+// Stores `desired` in `word` if it holds `expected`, and returns true; else
+// returns false and leaves `word` alone. A full barrier either way.
+bool CompareExchangeSharedWord(volatile std::uint32_t* word, std::uint32_t expected,
+                               std::uint32_t desired);
 
 }  // namespace platform
 }  // namespace brivane

@@ -2,6 +2,8 @@
 #include <brivane/PosExceptions.h>
 #include <brivane/PosNumeric.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -419,6 +421,49 @@ int CParamStringArray::GetMaxNum(const char* prefix) const {
     if (number >= result) result = number;
   }
   return result;
+}
+
+namespace {
+
+// Reads `text` (`length` bytes) as an index when it is exactly what "%d"
+// writes for one: an optional "-", then digits without a leading zero
+// (except "0" itself), within int.
+bool ReadWrittenIndex(const char* text, size_t length, int& index) {
+  const bool negative = length > 0 && text[0] == '-';
+  const size_t first = negative ? 1 : 0;
+  const size_t digits = length - first;
+  if (digits == 0 || digits > 10) return false;
+  if (text[first] == '0' && (digits > 1 || negative)) return false;
+  long long magnitude = 0;
+  for (size_t i = first; i < length; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  const long long value = negative ? -magnitude : magnitude;
+  if (value < INT_MIN || value > INT_MAX) return false;
+  index = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+std::vector<int> CParamStringArray::GetIndexes(const char* prefix) const {
+  if (!prefix) prefix = "";
+  const size_t n = std::strlen(prefix);
+  std::vector<int> indexes;
+  for (int i = 0; i < GetSize(); ++i) {
+    const Slot& slot = m_slots[i];
+    const size_t length = slot.keyLength;
+    int index = 0;
+    if (length > n && brivane::platform::MbsNbICmp(slot.key, prefix, n) == 0 &&
+        ReadWrittenIndex(slot.key + n, length - n, index))
+      indexes.push_back(index);
+  }
+  // Unique keys give each index once already; unique() keeps the promise
+  // should the store's comparison and this one ever part.
+  if (!std::is_sorted(indexes.begin(), indexes.end())) std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  return indexes;
 }
 
 int CParamStringArray::GetSize() const { return m_size; }

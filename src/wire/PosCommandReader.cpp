@@ -52,8 +52,11 @@ class CPosCommandReader::Impl {
         return step == brivane::Walker::Step::kItem ? prsItem : prsNeedMore;
       }
       if (m_textEnd == kNone) return prsEnd;
-      // A NUL ended the text; the next begins after it.
+      // A NUL ended the text; the next begins after it, and NULs that follow
+      // end texts that hold nothing.
       m_textStart = m_textEnd + 1;
+      while (m_textStart < End() && m_bytes[static_cast<size_t>(m_textStart - m_base)] == '\0')
+        ++m_textStart;
       m_textEnd = kNone;
       m_walker.Reset(m_textStart);
     }

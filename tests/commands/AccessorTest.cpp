@@ -12,38 +12,16 @@ using brivane_test::Make;
 using brivane_test::Parse;
 using brivane_test::Text;
 
-// Runs `get` and returns the CTypeChangeException it throws.
-template <class F>
-CTypeChangeException TypeError(F get) {
+// Runs `run` and returns the exception of class E that it throws.
+template <class E, class F>
+E Thrown(F run) {
   try {
-    get();
-  } catch (const CTypeChangeException& e) {
+    run();
+  } catch (const E& e) {
     return e;
   }
-  ADD_FAILURE() << "no CTypeChangeException";
-  return CTypeChangeException();
-}
-
-template <class F>
-CTagFindException TagError(F get) {
-  try {
-    get();
-  } catch (const CTagFindException& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no CTagFindException";
-  return CTagFindException();
-}
-
-template <class F>
-CPosFindException FindError(F get) {
-  try {
-    get();
-  } catch (const CPosFindException& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no CPosFindException";
-  return CPosFindException();
+  ADD_FAILURE() << "no exception";
+  return E();
 }
 
 TEST(Accessors, EveryGetterOfANewCommandNamesItsMissingKey) {
@@ -53,7 +31,7 @@ TEST(Accessors, EveryGetterOfANewCommandNamesItsMissingKey) {
     for (int i = 0; i < schema->nFieldCount; ++i) {
       const CPosFieldInfo& field = schema->pFields[i];
       CString text;
-      CPosFindException e = FindError([&] { field.pfnGet(*command, 3, text); });
+      CPosFindException e = Thrown<CPosFindException>([&] { field.pfnGet(*command, 3, text); });
       EXPECT_STREQ(e.m_strKey, field.GetKey(3)) << schema->pszClass;
     }
     EXPECT_EQ(command->GetParams().GetSize(), 0);
@@ -98,7 +76,7 @@ TEST(Accessors, RangeFailuresNameTheField) {
   };
   for (const Row& row : rows) {
     auto command = Parse<CQuitProcess>(row.body);
-    CTypeChangeException e = TypeError([&] { row.get(*command); });
+    CTypeChangeException e = Thrown<CTypeChangeException>([&] { row.get(*command); });
     EXPECT_STREQ(e.m_strKey, row.key);
     EXPECT_STREQ(e.m_strData, row.data);
     EXPECT_STREQ(e.m_strType, row.type);
@@ -111,21 +89,24 @@ TEST(Accessors, RangeFailuresNameTheField) {
   auto tsn = Parse<CMiniLabStatus>("TransactionSequenceNumber=2147483647#");
   EXPECT_EQ(static_cast<DWORD>(tsn->GetTransactionSequenceNumber()), 2147483647u);
   auto over = Parse<CMiniLabStatus>("TransactionSequenceNumber=2147483648#");
-  EXPECT_STREQ(TypeError([&] { over->GetTransactionSequenceNumber(); }).m_strMax, "2147483647");
+  EXPECT_STREQ(Thrown<CTypeChangeException>([&] { over->GetTransactionSequenceNumber(); }).m_strMax,
+               "2147483647");
 
   auto request = Parse<CReleaseOrder>("RequestNumber=9999999999999999999#");
   EXPECT_EQ(static_cast<ULONGLONG>(request->GetRequestNumber()), 9999999999999999999ULL);
   auto zero = Parse<CReleaseOrder>("RequestNumber=0#");
-  EXPECT_STREQ(TypeError([&] { zero->GetRequestNumber(); }).m_strKey, "RequestNumber");
+  EXPECT_STREQ(Thrown<CTypeChangeException>([&] { zero->GetRequestNumber(); }).m_strKey,
+               "RequestNumber");
 
   auto clicks = Parse<CAscRequestClickCounts>("ClickCount=10000000000#BusyTime=0#");
-  CTypeChangeException e = TypeError([&] { clicks->GetClickCount(); });
+  CTypeChangeException e = Thrown<CTypeChangeException>([&] { clicks->GetClickCount(); });
   EXPECT_STREQ(e.m_strKey, "ClickCount");
   EXPECT_STREQ(e.m_strType, "ULONGLONG");
   EXPECT_EQ(static_cast<DWORD>(clicks->GetBusyTime()), 0u);
 
   auto pcp = Parse<CUpdateMinilab>("VU+OrderNumber=100000000#PCPOrderNumber=5#");
-  EXPECT_STREQ(TypeError([&] { pcp->GetPCPOrderNumber(); }).m_strKey, "VU+OrderNumber");
+  EXPECT_STREQ(Thrown<CTypeChangeException>([&] { pcp->GetPCPOrderNumber(); }).m_strKey,
+               "VU+OrderNumber");
 }
 
 TEST(Accessors, EnumerationsFoldCaseAndKeepCatchAllText) {
@@ -134,7 +115,8 @@ TEST(Accessors, EnumerationsFoldCaseAndKeepCatchAllText) {
   EXPECT_EQ(static_cast<CPosYesNo::tagYesNo>(ready), CPosYesNo::Yes);
   status->PutPrinterReady(ready);
   EXPECT_STREQ(status->GetParams().GetData("PrinterReady"), "Yes");
-  EXPECT_STREQ(TagError([&] { status->GetFilmProcessorReady(); }).m_strKey, "FilmProcessorReady");
+  EXPECT_STREQ(Thrown<CTagFindException>([&] { status->GetFilmProcessorReady(); }).m_strKey,
+               "FilmProcessorReady");
 
   auto answer = Parse<CAscQuitProcess>("Result=Printer jammed#");
   CPosResult result = answer->GetResult();
@@ -153,20 +135,22 @@ TEST(Accessors, EnumerationsFoldCaseAndKeepCatchAllText) {
   EXPECT_EQ(static_cast<CPosJudge::tagJudge>(release->GetJudge()), CPosJudge::PJP);
 
   auto update = Parse<CNotifyOrderUpdate>("OrderOrigin=SHOP#");
-  CTagFindException e = TagError([&] { update->GetOrderOrigin(); });
+  CTagFindException e = Thrown<CTagFindException>([&] { update->GetOrderOrigin(); });
   EXPECT_STREQ(e.m_strKey, "OrderOrigin");
   EXPECT_STREQ(e.m_strData, "SHOP");
 }
 
 TEST(Accessors, IndexedFields) {
   auto widths = Parse<CNotifyMediaConsumption>("PaperWidth3=12#");
-  CTagFindException tag = TagError([&] { widths->GetPaperWidth(3); });
+  CTagFindException tag = Thrown<CTagFindException>([&] { widths->GetPaperWidth(3); });
   EXPECT_STREQ(tag.m_strKey, "PaperWidth3");  // the key with its index
   EXPECT_STREQ(tag.m_strData, "12");
   auto update = Parse<CNotifyOrderUpdate>("ProductOutput3=Poster#NumberOfOutput3=40000#");
   EXPECT_STREQ(static_cast<CString>(update->GetProductOutput(3)), "Poster");  // catch-all
-  EXPECT_STREQ(TypeError([&] { update->GetNumberOfOutput(3); }).m_strKey, "NumberOfOutput");
-  EXPECT_STREQ(FindError([&] { update->GetNumberOfOutput(4); }).m_strKey, "NumberOfOutput4");
+  EXPECT_STREQ(Thrown<CTypeChangeException>([&] { update->GetNumberOfOutput(3); }).m_strKey,
+               "NumberOfOutput");
+  EXPECT_STREQ(Thrown<CPosFindException>([&] { update->GetNumberOfOutput(4); }).m_strKey,
+               "NumberOfOutput4");
 
   auto fresh = Make<CNotifyOrderUpdate>();
   fresh->PutProductOutput(0, CPosProductOutput::Size4x6);
@@ -183,7 +167,7 @@ TEST(Accessors, IndexedFields) {
   EXPECT_EQ(completion->GetMaxNumFinish(), 2);
   auto bare = Parse<CNotifyOrderCompletion>("Finish=Matte#");
   EXPECT_EQ(bare->GetMaxNumFinish(), 0);
-  EXPECT_STREQ(FindError([&] { bare->GetFinish(1); }).m_strKey, "Finish1");
+  EXPECT_STREQ(Thrown<CPosFindException>([&] { bare->GetFinish(1); }).m_strKey, "Finish1");
 
   auto minilab = Parse<CUpdateMinilab>("Finish=Matte#Finish1=Glossy#Finish2=Canvas#");
   EXPECT_EQ(minilab->GetMaxNumFinish(), 2);
@@ -193,7 +177,7 @@ TEST(Accessors, IndexedFields) {
   auto consumption = Parse<CNotifyMediaConsumption>(media);
   EXPECT_EQ(consumption->GetMaxNumMedia(), 2);
   EXPECT_EQ(consumption->GetMaxNumMediaCount(), 3);
-  CTypeChangeException count = TypeError([&] { consumption->GetMediaCount(3); });
+  CTypeChangeException count = Thrown<CTypeChangeException>([&] { consumption->GetMediaCount(3); });
   EXPECT_STREQ(count.m_strKey, "MediaCount");
   EXPECT_STREQ(count.m_strMin, "1");
   EXPECT_STREQ(count.m_strMax, "999");
@@ -208,7 +192,8 @@ TEST(Accessors, IndexedFields) {
   auto lengths = Parse<CUpdatePCPUsage>("PaperLength1=12.5#PaperLength2=100000.00#");
   usage->PutPaperLength(1, lengths->GetPaperLength(1));
   EXPECT_STREQ(usage->GetParams().GetData("PaperLength1"), "12.50");
-  EXPECT_STREQ(TypeError([&] { lengths->GetPaperLength(2); }).m_strKey, "PaperLength");
+  EXPECT_STREQ(Thrown<CTypeChangeException>([&] { lengths->GetPaperLength(2); }).m_strKey,
+               "PaperLength");
 
   auto totals = Make<CAscRequestTotalCounts>();
   totals->PutCount(3, CPosULongLong<1, 9999999999ULL, 0>(4294967296ULL));
@@ -306,7 +291,7 @@ TEST(Accessors, PuttersRefuseTextsThatBreakTheFraming) {
       {[&] { release->PutHost("#"); }, "Host", "#"},
   };
   for (const Row& row : rows) {
-    CTypeChangeException e = TypeError(row.put);
+    CTypeChangeException e = Thrown<CTypeChangeException>(row.put);
     EXPECT_STREQ(e.m_strKey, row.key);
     EXPECT_STREQ(e.m_strData, row.data);
     EXPECT_STREQ(e.m_strType, "CString");
@@ -317,9 +302,11 @@ TEST(Accessors, PuttersRefuseTextsThatBreakTheFraming) {
   release->PutHost("[releaseorder] and [AscReleaseOrder]");  // neither ends this command
   auto answer = Make<CAscNotifyOrderUpdate>();
   CPosResult catchAll("Jam#Result=0: Success");
-  EXPECT_STREQ(TypeError([&] { answer->PutResult(catchAll); }).m_strKey, "Result");
+  EXPECT_STREQ(Thrown<CTypeChangeException>([&] { answer->PutResult(catchAll); }).m_strKey,
+               "Result");
   auto update = Make<CUpdateMinilab>();
-  EXPECT_STREQ(TypeError([&] { update->PutPcpProductId(2, "P#1"); }).m_strKey, "PcpProductId2");
+  EXPECT_STREQ(Thrown<CTypeChangeException>([&] { update->PutPcpProductId(2, "P#1"); }).m_strKey,
+               "PcpProductId2");
   EXPECT_EQ(answer->GetParams().GetSize(), 0);
 }
 

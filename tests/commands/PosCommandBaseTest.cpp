@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/LogFileReader.h"
 
@@ -145,6 +146,30 @@ TEST(PosCommandBase, ToString) {
   EXPECT_STREQ(command.ToString(ascii), "OK");
   const unsigned short empty[] = {0};
   EXPECT_STREQ(command.ToString(empty), "");
+}
+
+// As the Windows conversion without flags: each unit that code page 932
+// cannot hold becomes '?' and the rest converts, on every back-end alike.
+TEST(PosCommandBase, ToStringMarksUnitsItCannotConvert) {
+  QuitAnswer command;
+  const struct {
+    std::vector<unsigned short> text;  // without its NUL
+    const char* expected;
+  } rows[] = {
+      {{'A', 0xD800, 'B'}, "A?B"},                      // lone high surrogate
+      {{'A', 0xDC00, 'B'}, "A?B"},                      // lone low surrogate
+      {{0xDE00, 'A'}, "?A"},                            // low surrogate first
+      {{'A', 'B', 0xD83D}, "AB?"},                      // trailing high surrogate
+      {{0xD800, 0xD800, 'C'}, "??C"},                   // two high surrogates
+      {{'A', 0xD83D, 0xDE00, 'B'}, "A??B"},             // a pair the code page lacks
+      {{0x5199, 0xD800, 0x771F}, "\x8E\xCA?\x90\x5E"},  // between double-byte characters
+      {{0x0E01, 'x'}, "?x"},                            // a character the code page lacks
+  };
+  for (const auto& row : rows) {
+    std::vector<unsigned short> text = row.text;
+    text.push_back(0);
+    EXPECT_EQ(std::string(command.ToString(text.data())), row.expected) << text.size();
+  }
 }
 
 }  // namespace

@@ -7,10 +7,21 @@
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
+#include <process.h>
 #include <windows.h>
+#else
+#include <errno.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 #endif
 
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +29,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #if defined(_WIN32)
 // The POSIX environment calls of the log tests. _putenv_s changes the C
@@ -92,6 +104,35 @@ inline size_t HeaderLength(size_t messageLength) {
   return kTimestampLength + std::string("[s][   1] ").size() + messageLength + 2;
 }
 
+// The log's two kinds of line as printf writes them, to hold the hand-made
+// formatting to. The dump line of `bytes` (1 to 16 of them), shown in the
+// "C" locale, which the tests never leave:
+inline std::string PrintfDumpLine(const std::string& bytes) {
+  std::string hex, shown;
+  for (unsigned char c : bytes) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, "%02X ", c);
+    hex += pair;
+    shown += std::isprint(c) ? static_cast<char>(c) : '.';
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "\t%-49s %s\r\n", hex.c_str(), shown.c_str());
+  return line;
+}
+
+// The header line of the given fields, `message` of any length.
+inline std::string PrintfHeader(int day, int hour, int minute, int second, int millisecond,
+                                const char* source, int line, const std::string& message) {
+  const char* format = "%02d %02d:%02d:%02d.%03d[%s][%4d] %s\r\n";
+  const int length = std::snprintf(nullptr, 0, format, day, hour, minute, second, millisecond,
+                                   source, line, message.c_str());
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(&text[0], text.size(), format, day, hour, minute, second, millisecond, source, line,
+                message.c_str());
+  text.pop_back();
+  return text;
+}
+
 // A directory of the test's own, named by "TEMP" while the object lives; the
 // old value of "TEMP" comes back afterwards.
 class TempDir {
@@ -132,6 +173,75 @@ class TempDir {
  private:
   fs::path m_path;
   std::optional<std::string> m_oldTemp;
+};
+
+#if defined(_WIN32)
+inline std::string ExecutablePath() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::string(path, length < sizeof path ? length : 0);
+}
+#endif
+
+// This test program started again, running only the tests that `filter`
+// names (disabled ones included), with `variable` set to `value` in its
+// environment. The destructor waits for it.
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& filter, const char* variable, const std::string& value) {
+    std::vector<std::string> args = {"--gtest_filter=" + filter, "--gtest_also_run_disabled_tests"};
+    ::setenv(variable, value.c_str(), 1);
+    Start(args);
+    ::unsetenv(variable);
+  }
+  ~ChildProcess() { Wait(); }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Waits for the child to end; its exit status, or -1 when it did not start
+  // or did not exit normally.
+  int Wait() {
+#if defined(_WIN32)
+    if (m_handle != -1) {
+      int status = -1;
+      m_status = _cwait(&status, m_handle, _WAIT_CHILD) == -1 ? -1 : status;
+      m_handle = -1;
+    }
+#else
+    if (m_pid > 0) {
+      int status = 0;
+      while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      m_pid = -1;
+    }
+#endif
+    return m_status;
+  }
+
+ private:
+#if defined(_WIN32)
+  void Start(const std::vector<std::string>& args) {
+    const std::string self = ExecutablePath();
+    std::vector<const char*> argv = {self.c_str()};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    m_handle = _spawnv(_P_NOWAIT, self.c_str(), argv.data());
+  }
+  intptr_t m_handle = -1;
+#else
+  void Start(std::vector<std::string> args) {
+    args.insert(args.begin(), program_invocation_name);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (::posix_spawn(&m_pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+      m_pid = -1;
+    }
+  }
+  pid_t m_pid = -1;
+#endif
+  int m_status = -1;
 };
 
 }  // namespace logtest

@@ -1,5 +1,4 @@
 // The text of one entry: the header line's fields and the hex dump lines.
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -118,19 +117,7 @@ TEST_F(PosLogFormat, EveryByteValueDumpsAsPrintfWould) {
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(round == 0 ? b : 255 - b);
   bytes += "\x7F\x20\x7E";  // a short line after the full ones
   std::string expected;
-  for (size_t at = 0; at < bytes.size(); at += 16) {
-    const std::string part = bytes.substr(at, 16);
-    std::string hex, shown;
-    for (unsigned char c : part) {
-      char pair[4];
-      std::snprintf(pair, sizeof pair, "%02X ", c);
-      hex += pair;
-      shown += std::isprint(c) ? static_cast<char>(c) : '.';
-    }
-    char line[128];
-    std::snprintf(line, sizeof line, "\t%-49s %s\r\n", hex.c_str(), shown.c_str());
-    expected += line;
-  }
+  for (size_t at = 0; at < bytes.size(); at += 16) expected += PrintfDumpLine(bytes.substr(at, 16));
   const size_t before = Written().size();
   m_log.Write("x.cpp", 1, "m", bytes.data(), static_cast<DWORD>(bytes.size()));
   const std::string entry = AfterTimestamp(Written().substr(before));

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#include "commands/PutRule.h"
 
 namespace {
+
+using brivane_rule::Fields;
 
 SYSTEMTIME Record(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
   SYSTEMTIME t = {year, month, 3, day, hour, minute, second, 456};
@@ -18,99 +23,81 @@ bool SameRecord(const SYSTEMTIME& a, const SYSTEMTIME& b) {
 
 const SYSTEMTIME kZero = {0, 0, 0, 0, 0, 0, 0, 0};
 
-TEST(PosDateData, AcceptsValidDates) {
-  const struct {
-    const char* text;
-    WORD month, day, year;
-    const char* form;
-  } cases[] = {
-      {"12/31/3000", 12, 31, 3000, "12/31/3000"}, {"01/01/1601", 1, 1, 1601, "01/01/1601"},
-      {"02/30/2009", 2, 30, 2009, "02/30/2009"},  // days are not checked per month
-      {" 1/02/2009", 1, 2, 2009, "01/02/2009"},   // written from the value, not the text
-      {"1x/05/2009", 1, 5, 2009, "01/05/2009"},   // characters after a number are ignored
-      {"+1/+2/2009", 1, 2, 2009, "01/02/2009"},
-  };
-  for (const auto& c : cases) {
+// A text that converts, its three numbers in text order and its text form.
+struct Accepted {
+  const char* text;
+  WORD numbers[3];
+  const char* form;
+};
+
+// Each text converts into the three fields of T's layout, writes back as its
+// form and keeps no save data.
+template <class T>
+void CheckAccepted(const std::vector<Accepted>& cases) {
+  for (const Accepted& c : cases) {
     SCOPED_TRACE(c.text);
-    CPosDateData d(c.text);
-    EXPECT_FALSE(d.IsEmpty());
-    const SYSTEMTIME t = d;
-    EXPECT_EQ(c.month, t.wMonth);
-    EXPECT_EQ(c.day, t.wDay);
-    EXPECT_EQ(c.year, t.wYear);
-    EXPECT_STREQ(c.form, CString(d));
-    EXPECT_STREQ("", d.GetSaveData());  // conversion keeps no save data
+    T value(c.text);
+    EXPECT_FALSE(value.IsEmpty());
+    const SYSTEMTIME record = value;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c.numbers[i], record.*T::Layout().pFields[i]) << i;
+    EXPECT_STREQ(c.form, CString(value));
+    EXPECT_STREQ("", value.GetSaveData());  // conversion keeps no save data
   }
+}
+
+// Each text throws the type's name and range with no key, and leaves the
+// value empty with its record as it was: no partial value.
+template <class T>
+void CheckRejected(const std::vector<const char*>& texts, const char* type, const char* min,
+                   const char* max) {
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    T value(Record(2009, 3, 7, 9, 5, 0));
+    try {
+      value = text;
+      ADD_FAILURE() << "no exception";
+    } catch (const CTypeChangeException& e) {
+      EXPECT_EQ(Fields(e), Fields(CTypeChangeException(text, type, "", min, max)));
+    }
+    EXPECT_TRUE(value.IsEmpty());
+    EXPECT_STREQ("", CString(value));
+    EXPECT_TRUE(SameRecord(Record(2009, 3, 7, 9, 5, 0), value));
+  }
+}
+
+TEST(PosDateData, AcceptsValidDates) {
+  CheckAccepted<CPosDateData>({
+      {"12/31/3000", {12, 31, 3000}, "12/31/3000"},
+      {"01/01/1601", {1, 1, 1601}, "01/01/1601"},
+      {"02/30/2009", {2, 30, 2009}, "02/30/2009"},  // days are not checked per month
+      {" 1/02/2009", {1, 2, 2009}, "01/02/2009"},   // written from the value, not the text
+      {"1x/05/2009", {1, 5, 2009}, "01/05/2009"},   // characters after a number are ignored
+      {"+1/+2/2009", {1, 2, 2009}, "01/02/2009"},
+  });
 }
 
 TEST(PosDateData, RejectsInvalidDatesWithTheRange) {
-  const char* const texts[] = {
-      "12/31/3001", "12/31/1600", "00/10/2009", "13/10/2009", "10/00/2009",  "10/32/2009",
-      "01-02-2009", "01/02-2009", "1/2/2009",   "1/02/2009",  "01/02/20090", "-1/02/2009",
-      "01/02/-001", "2147483648", "9999999999", "ab/cd/efgh", " ",
-  };
-  for (const char* text : texts) {
-    SCOPED_TRACE(text);
-    CPosDateData d(Record(2009, 3, 7, 9, 5, 0));
-    try {
-      d = text;
-      ADD_FAILURE() << "no exception";
-    } catch (const CTypeChangeException& e) {
-      EXPECT_STREQ(text, e.m_strData);
-      EXPECT_STREQ("CPosDateData", e.m_strType);
-      EXPECT_STREQ("", e.m_strKey);
-      EXPECT_STREQ("01/01/1601", e.m_strMin);
-      EXPECT_STREQ("12/31/3000", e.m_strMax);
-    }
-    EXPECT_TRUE(d.IsEmpty());
-    EXPECT_STREQ("", CString(d));
-    // A failed conversion leaves no partial value in the record.
-    EXPECT_TRUE(SameRecord(Record(2009, 3, 7, 9, 5, 0), d));
-  }
+  CheckRejected<CPosDateData>(
+      {"12/31/3001", "12/31/1600", "00/10/2009", "13/10/2009", "10/00/2009", "10/32/2009",
+       "01-02-2009", "01/02-2009", "1/2/2009", "1/02/2009", "01/02/20090", "-1/02/2009",
+       "01/02/-001", "2147483648", "9999999999", "ab/cd/efgh", " "},
+      "CPosDateData", "01/01/1601", "12/31/3000");
 }
 
 TEST(PosTimeData, AcceptsValidTimes) {
-  const struct {
-    const char* text;
-    WORD hour, minute, second;
-    const char* form;
-  } cases[] = {
-      {"23:59:59", 23, 59, 59, "23:59:59"}, {"00:00:00", 0, 0, 0, "00:00:00"},
-      {" 9:05:00", 9, 5, 0, "09:05:00"},    {"9x:05:00", 9, 5, 0, "09:05:00"},
-      {"ab:cd:ef", 0, 0, 0, "00:00:00"},  // a text without numbers reads as zeros
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    CPosTimeData t(c.text);
-    EXPECT_FALSE(t.IsEmpty());
-    const SYSTEMTIME r = t;
-    EXPECT_EQ(c.hour, r.wHour);
-    EXPECT_EQ(c.minute, r.wMinute);
-    EXPECT_EQ(c.second, r.wSecond);
-    EXPECT_STREQ(c.form, CString(t));
-    EXPECT_STREQ("", t.GetSaveData());
-  }
+  CheckAccepted<CPosTimeData>({
+      {"23:59:59", {23, 59, 59}, "23:59:59"},
+      {"00:00:00", {0, 0, 0}, "00:00:00"},
+      {" 9:05:00", {9, 5, 0}, "09:05:00"},
+      {"9x:05:00", {9, 5, 0}, "09:05:00"},
+      {"ab:cd:ef", {0, 0, 0}, "00:00:00"},  // a text without numbers reads as zeros
+  });
 }
 
 TEST(PosTimeData, RejectsInvalidTimesWithoutRange) {
-  const char* const texts[] = {"24:00:00", "12:60:00",  "12:00:60", "12.00.00", "9:05:00",
-                               "-1:00:00", "12:00:000", "99999999", " "};
-  for (const char* text : texts) {
-    SCOPED_TRACE(text);
-    CPosTimeData t(Record(2009, 3, 7, 9, 5, 0));
-    try {
-      t = text;
-      ADD_FAILURE() << "no exception";
-    } catch (const CTypeChangeException& e) {
-      EXPECT_STREQ(text, e.m_strData);
-      EXPECT_STREQ("CPosTimeData", e.m_strType);
-      EXPECT_STREQ("", e.m_strKey);
-      EXPECT_STREQ("", e.m_strMin);
-      EXPECT_STREQ("", e.m_strMax);
-    }
-    EXPECT_TRUE(t.IsEmpty());
-    EXPECT_TRUE(SameRecord(Record(2009, 3, 7, 9, 5, 0), t));
-  }
+  CheckRejected<CPosTimeData>({"24:00:00", "12:60:00", "12:00:60", "12.00.00", "9:05:00",
+                               "-1:00:00", "12:00:000", "99999999", " "},
+                              "CPosTimeData", "", "");
 }
 
 TEST(PosDateTime, EmptyTextZeroesRecordWithoutThrowing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -114,8 +115,8 @@ TEST(PosDword, PadsToWidthButNotItsRange) {
       {"DWORD", "1", "999999"},
       {{"123", 123, "000123"}, {"000123", 123, "000123"}, {"999999", 999999, "999999"}},
       {"0", "1000000"});
-  // A value set directly may be wider than the width: it is not cut.
-  EXPECT_STREQ("1234567", CString(EnvelopeNumber(1234567)));
+  // A value wider than the width is not cut.
+  EXPECT_STREQ("1234567", CString(CPosDword<1, 9999999, 6>(1234567)));
 }
 
 TEST(PosULongLong, AcceptsDigitsOnlyWithinSixtyFourBits) {
@@ -136,22 +137,17 @@ TEST(PosULongLong, PadsToWidth) {
 }
 
 TEST(PosDecimal, ReadsWholeAndTruncatedFraction) {
+  // Missing places count as 0 and later ones are cut off, not rounded.
+  // clang-format off
+  const std::vector<Accepted<PaperLength>> accepted = {
+      {"12.5", 1250, "12.50"}, {"12", 1200, "12.00"}, {"12.", 1200, "12.00"},
+      {"12.345", 1234, "12.34"}, {"1.239", 123, "1.23"}, {"1.23x", 123, "1.23"},
+      {".5", 50, "0.50"}, {"0.05", 5, "0.05"}, {"0", 0, "0.00"}, {" 12.5", 1250, "12.50"},
+      {"12abc", 1200, "12.00"}, {"abc", 0, "0.00"}, {"99999.99", 9999999, "99999.99"},
+      {"99999.999", 9999999, "99999.99"}};
+  // clang-format on
   CheckInstance<PaperLength>(
-      {"DecimalData", "0.00", "99999.99"},
-      {{"12.5", 1250, "12.50"},
-       {"12", 1200, "12.00"},
-       {"12.", 1200, "12.00"},
-       {"12.345", 1234, "12.34"},
-       {"1.239", 123, "1.23"},
-       {"1.23x", 123, "1.23"},
-       {".5", 50, "0.50"},
-       {"0.05", 5, "0.05"},
-       {"0", 0, "0.00"},
-       {" 12.5", 1250, "12.50"},
-       {"12abc", 1200, "12.00"},
-       {"abc", 0, "0.00"},
-       {"99999.99", 9999999, "99999.99"},
-       {"99999.999", 9999999, "99999.99"}},
+      {"DecimalData", "0.00", "99999.99"}, accepted,
       {"100000", "-0.5", "-1.5", "12.5x", "12.x", "12. 5", "1.-5", "3000000", "21474836.48",
        "21474837", "2147483648", "99999999999999999999", "-2147483648", "-2147483649"});
 }
@@ -176,6 +172,8 @@ TEST(PosDecimal, SubtractsFractionWhenTextHoldsMinus) {
 }
 
 TEST(PosDecimal, TextFormFollowsWidthPlacesAndPadding) {
+  typedef CPosDecimal<-2147483647 - 1, 2147483647, -1, 2, 0> AnyDecimal;
+  typedef CPosDecimal<-2147483647 - 1, 2147483647, 2, 2, 0> NarrowDecimal;
   const struct {
     CString actual;
     const char* expected;
@@ -183,12 +181,12 @@ TEST(PosDecimal, TextFormFollowsWidthPlacesAndPadding) {
       {CPosDecimal<-99999, 99999, -1, 2, 0>(0), "0.00"},
       {CPosDecimal<-99999, 99999, -1, 2, 0>(5), "0.05"},
       {CPosDecimal<-99999, 99999, -1, 2, 0>(-150), "-1.50"},
-      {CPosDecimal<-99999, 99999, -1, 2, 0>(-2147483647 - 1), "-21474836.48"},
+      {AnyDecimal(-2147483647 - 1), "-21474836.48"},
       {CPosDecimal<-99999, 99999, 4, 2, 0>(150), "   1.50"},
       {CPosDecimal<-99999, 99999, 4, 2, 1>(150), "0001.50"},
       {CPosDecimal<-99999, 99999, 4, 2, 0>(-150), "-  1.50"},
       {CPosDecimal<-99999, 99999, 4, 2, 1>(-150), "-001.50"},
-      {CPosDecimal<-99999, 99999, 2, 2, 0>(1234567), "45.67"},
+      {NarrowDecimal(1234567), "45.67"},
       {CPosDecimal<-99999, 99999, 3, 1, 0>(0), "  0.0"},
       {CPosDecimal<-99999, 99999, -1, 3, 0>(1), "0.001"},
   };
@@ -218,27 +216,19 @@ TEST(PosShort, NegativeRangeTextIsSigned) {
 template <class T>
 class NumericValue : public ::testing::Test {};
 
-struct VersionCase {
-  typedef VersionOfCommand Type;
-  static const char* Text() { return "7"; }
-  static const char* NullClass() { return "CPosShort"; }
+// Per instance: a text it accepts, and the class CGetNullData names.
+const char* const kCaseTexts[][2] = {
+    {"7", "CPosShort"}, {"123", "CPosDword"}, {"123", "CPosULongLong"}, {"1.23", "CPosDecimal"}};
+
+template <class T, int kRow>
+struct Case {
+  typedef T Type;
+  static const char* Text() { return kCaseTexts[kRow][0]; }
+  static const char* NullClass() { return kCaseTexts[kRow][1]; }
 };
-struct EnvelopeCase {
-  typedef EnvelopeNumber Type;
-  static const char* Text() { return "123"; }
-  static const char* NullClass() { return "CPosDword"; }
-};
-struct RequestCase {
-  typedef RequestNumber Type;
-  static const char* Text() { return "123"; }
-  static const char* NullClass() { return "CPosULongLong"; }
-};
-struct PaperLengthCase {
-  typedef PaperLength Type;
-  static const char* Text() { return "1.23"; }
-  static const char* NullClass() { return "CPosDecimal"; }
-};
-typedef ::testing::Types<VersionCase, EnvelopeCase, RequestCase, PaperLengthCase> NumericCases;
+typedef ::testing::Types<Case<VersionOfCommand, 0>, Case<EnvelopeNumber, 1>, Case<RequestNumber, 2>,
+                         Case<PaperLength, 3>>
+    NumericCases;
 TYPED_TEST_SUITE(NumericValue, NumericCases);
 
 TYPED_TEST(NumericValue, EmptyTextGivesEmptyValue) {
@@ -284,27 +274,77 @@ TYPED_TEST(NumericValue, NumberReadBackThrowsWhenEmpty) {
   EXPECT_EQ(v.m_Value, static_cast<V>(v));
 }
 
-TYPED_TEST(NumericValue, ConstructionFromNumberIsUncheckedAndSet) {
+TYPED_TEST(NumericValue, ConstructionFromNumberInRangeIsSet) {
   typedef typename TypeParam::Type T;
   typedef typename T::ValueType V;
-  // The literal 0 means the number, not a null text, even below the range.
-  T zero(0);
-  EXPECT_FALSE(zero.IsEmpty());
-  EXPECT_EQ(V(0), static_cast<V>(zero));
-  EXPECT_STREQ("", zero.GetSaveData());
-
   T v = T(TypeParam::Text());
   v = 5;
   EXPECT_EQ(V(5), v.m_Value);
   EXPECT_FALSE(v.IsEmpty());
+  EXPECT_STREQ("", T(5).GetSaveData());
 }
 
 TEST(NumericValue, TextFormOfNumbersSetDirectly) {
   EXPECT_STREQ("7", CString(VersionOfCommand(7)));
-  EXPECT_STREQ("4294967295", CString(RetryInterval(4294967295u)));
-  EXPECT_STREQ("18446744073709551615", CString(RequestNumber(~0ULL)));
+  EXPECT_STREQ("999999", CString(RetryInterval(999999u)));
+  EXPECT_STREQ("9999999999999999999", CString(RequestNumber(9999999999999999999ULL)));
   EXPECT_STREQ("12.50", CString(PaperLength(1250)));
   EXPECT_STREQ("000007", CString(EnvelopeNumber(7L)));
+  // The literal 0 means the number, not a null text.
+  EXPECT_STREQ("0", CString(RetryCount(0)));
+  EXPECT_STREQ("0.00", CString(PaperLength(0)));
+}
+
+// A number outside the range is refused when the value is built, with the
+// text form the value would have had (its plain digits when the number does
+// not even fit the value type), the type name, the range and no key.
+TEST(NumericValue, ConstructionFromNumberOutsideRangeThrows) {
+  struct Row {
+    std::function<void()> build;
+    const char* data;
+    const char* type;
+    const char* min;
+    const char* max;
+  };
+  const Row rows[] = {
+      {[] { VersionOfCommand(0); }, "0", "short", "1", "999"},
+      {[] { VersionOfCommand(1000); }, "1000", "short", "1", "999"},
+      {[] { VersionOfCommand(-1); }, "-1", "short", "1", "999"},
+      {[] { VersionOfCommand(65537); }, "65537", "short", "1", "999"},
+      {[] { NumberOfOutput(32768u); }, "32768", "short", "0", "32767"},
+      {[] { RetryInterval(-1); }, "-1", "DWORD", "0", "999999"},
+      {[] { RetryInterval(4294967295u); }, "4294967295", "DWORD", "0", "999999"},
+      {[] { TransactionSequenceNumber(2147483648u); }, "2147483648", "DWORD", "1", "2147483647"},
+      {[] { EnvelopeNumber(0); }, "000000", "DWORD", "1", "999999"},
+      {[] { EnvelopeNumber(1000000); }, "1000000", "DWORD", "1", "999999"},
+      {[] { SequenceNumber(4294967296LL); }, "4294967296", "DWORD", "1", "999999"},
+      {[] { ClickCount(0); }, "0", "ULONGLONG", "1", "9999999999"},
+      {[] { ClickCount(10000000000ULL); }, "10000000000", "ULONGLONG", "1", "9999999999"},
+      {[] { RequestNumber(~0ULL); }, "18446744073709551615", "ULONGLONG", "1",
+       "9999999999999999999"},
+      {[] { RequestNumber(-1); }, "-1", "ULONGLONG", "1", "9999999999999999999"},
+      {[] { PaperLength(-1); }, "-0.01", "DecimalData", "0.00", "99999.99"},
+      {[] { PaperLength(10000000); }, "100000.00", "DecimalData", "0.00", "99999.99"},
+      {[] { PaperLength(4294967296LL); }, "4294967296", "DecimalData", "0.00", "99999.99"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.data);
+    try {
+      row.build();
+      ADD_FAILURE() << "no exception";
+    } catch (const CTypeChangeException& e) {
+      EXPECT_STREQ(row.data, e.m_strData);
+      EXPECT_STREQ(row.type, e.m_strType);
+      EXPECT_STREQ("", e.m_strKey);
+      EXPECT_STREQ(row.min, e.m_strMin);
+      EXPECT_STREQ(row.max, e.m_strMax);
+    }
+  }
+  // A refused assignment leaves the value as it was.
+  SequenceNumber v(7);
+  EXPECT_THROW(v = 0, CTypeChangeException);
+  EXPECT_EQ(7u, v.m_Value);
+  EXPECT_FALSE(v.IsEmpty());
 }
 
 }  // namespace

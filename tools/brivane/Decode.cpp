@@ -22,14 +22,28 @@ class DecodeReport::Impl final : public ReadingHandler {
   Impl(bool json, std::string& out)
       : m_out(out), m_renderer(json ? MakeJsonRenderer(out) : MakeTextRenderer(out)) {}
 
-  void SetFlush(std::function<void(std::string&)> flush) { m_flush = std::move(flush); }
+  void SetFlush(std::function<void(std::string&)> flush, bool live) {
+    m_flush = std::move(flush);
+    m_live = live;
+  }
 
-  void Add(const std::string& text, const std::string& name) {
-    m_commands = 0;
-    m_problems = 0;
-    m_renderer->BeginFile(ShowUtf8(name), text.size());
-    ReadText(text, *this);
-    m_renderer->EndFile(m_commands, m_problems);
+  void Begin(const std::string& name, unsigned long long size) {
+    m_commands = m_problems = 0;
+    m_read = 0;
+    m_renderer->BeginFile(ShowUtf8(name), size);
+    m_stream.reset(new ReadingStream(*this));
+  }
+
+  void Feed(const char* data, size_t length) {
+    m_read += length;
+    m_stream->Feed(data, length);
+    Flush();
+  }
+
+  void End() {
+    m_stream->Finish();
+    m_stream.reset();
+    m_renderer->EndFile(m_read, m_commands, m_problems);
     m_total += m_problems;
     Flush();
   }
@@ -55,12 +69,15 @@ class DecodeReport::Impl final : public ReadingHandler {
 
  private:
   void Flush() {
-    if (m_flush && m_out.size() >= kFlushSize) m_flush(m_out);
+    if (m_flush && !m_out.empty() && (m_live || m_out.size() >= kFlushSize)) m_flush(m_out);
   }
 
   std::string& m_out;
   std::unique_ptr<Renderer> m_renderer;
   std::function<void(std::string&)> m_flush;
+  bool m_live = false;
+  std::unique_ptr<ReadingStream> m_stream;
+  unsigned long long m_read = 0;
   long long m_commands = 0;
   long long m_problems = 0;
   long long m_total = 0;
@@ -68,12 +85,19 @@ class DecodeReport::Impl final : public ReadingHandler {
 
 DecodeReport::DecodeReport(bool json, std::string& out) : m_impl(new Impl(json, out)) {}
 DecodeReport::~DecodeReport() = default;
-void DecodeReport::SetFlush(std::function<void(std::string&)> flush) {
-  m_impl->SetFlush(std::move(flush));
+void DecodeReport::SetFlush(std::function<void(std::string&)> flush, bool live) {
+  m_impl->SetFlush(std::move(flush), live);
 }
 void DecodeReport::Add(const std::string& text, const std::string& name) {
-  m_impl->Add(text, name);
+  Begin(name, text.size());
+  Feed(text.data(), text.size());
+  End();
 }
+void DecodeReport::Begin(const std::string& name, unsigned long long size) {
+  m_impl->Begin(name, size);
+}
+void DecodeReport::Feed(const char* data, size_t length) { m_impl->Feed(data, length); }
+void DecodeReport::End() { m_impl->End(); }
 int DecodeReport::Finish() { return m_impl->Finish(); }
 
 int DecodeText(const std::string& text, const DecodeOptions& options, std::string& out) {

@@ -32,11 +32,16 @@ class DecodeReport {
   DecodeReport(const DecodeReport&) = delete;
   DecodeReport& operator=(const DecodeReport&) = delete;
 
-  // Called with `out` whenever it has grown large, so that the caller can
-  // write it out and clear it.
-  void SetFlush(std::function<void(std::string&)> flush);
+  // Called with `out` whenever it has grown large (with `live`, whenever
+  // anything was added), so that the caller can write it out and clear it.
+  void SetFlush(std::function<void(std::string&)> flush, bool live = false);
   // Decodes one text, reported under `name` (UTF-8, as the user gave it).
   void Add(const std::string& text, const std::string& name);
+  // Decodes one text as it arrives: Begin, Feed any number of times, End.
+  // `size` is the text's size when known beforehand, else ~0ULL.
+  void Begin(const std::string& name, unsigned long long size);
+  void Feed(const char* data, size_t length);
+  void End();
   // Ends the report; returns 0 when nothing was wrong in any text, else 1.
   int Finish();
 

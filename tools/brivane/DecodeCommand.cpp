@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "Decode.h"
+#include "Input.h"
 #include "Text.h"
 
 namespace brivane_cli {
@@ -26,7 +27,28 @@ const char kHelp[] =
 
 }  // namespace
 
-int RunDecode(const std::vector<std::string>& argv, std::FILE* in, Output& out, std::FILE* err) {
+namespace {
+
+// Decodes one input as its bytes come; false when it could not be read.
+bool DecodeInput(const std::string& file, DecodeReport& decoder, std::FILE* err) {
+  Input input(file);
+  const std::string shown = file == "-" ? "standard input" : ShowUtf8(file);
+  if (!input.Ok()) {
+    Write(err, "brivane decode: cannot read " + shown + ": " + input.Error() + "\n");
+    return false;
+  }
+  decoder.Begin(file == "-" ? "<stdin>" : file, input.Size());
+  static char buffer[1 << 16];
+  long n;
+  while ((n = input.Read(buffer, sizeof buffer)) > 0) decoder.Feed(buffer, static_cast<size_t>(n));
+  decoder.End();
+  if (n < 0) Write(err, "brivane decode: cannot read " + shown + ": " + input.Error() + "\n");
+  return n == 0;
+}
+
+}  // namespace
+
+int RunDecode(const std::vector<std::string>& argv, std::FILE*, Output& out, std::FILE* err) {
   Args args;
   int status = kExitOk;
   if (!ParseCommandLine({"decode", kHelp, {{"json", 0, false}}}, argv, out, err, args, status))
@@ -34,30 +56,20 @@ int RunDecode(const std::vector<std::string>& argv, std::FILE* in, Output& out, 
   std::vector<std::string> files = args.operands;
   if (files.empty()) files.push_back("-");
 
+  // On a terminal or a pipe each item is written and flushed as it comes,
+  // so that a live connection can be watched.
+  const bool live = !StandardOutputIsFile();
   std::string report;
   DecodeReport decoder(args.Has("json"), report);
-  decoder.SetFlush([&out](std::string& text) {
-    out.Write(text);
-    text.clear();
-  });
+  decoder.SetFlush(
+      [&out, live](std::string& text) {
+        out.Write(text);
+        text.clear();
+        if (live) out.Flush();
+      },
+      live);
   bool unreadable = false;
-  std::string error;
-  for (const std::string& file : files) {
-    std::string bytes;
-    if (file == "-") {
-      if (!ReadAll(in, bytes)) {
-        Write(err, "brivane decode: cannot read standard input\n");
-        unreadable = true;
-        continue;
-      }
-      decoder.Add(bytes, "<stdin>");
-    } else if (ReadFile(file, bytes, error)) {
-      decoder.Add(bytes, file);
-    } else {
-      Write(err, "brivane decode: cannot read " + ShowUtf8(file) + ": " + error + "\n");
-      unreadable = true;
-    }
-  }
+  for (const std::string& file : files) unreadable |= !DecodeInput(file, decoder, err);
   status = decoder.Finish();
   out.Write(report);
   return unreadable ? kExitFailure : status;

@@ -37,10 +37,13 @@ class JsonRenderer final : public Renderer {
     m_writer.BeginArray();
   }
 
-  void BeginFile(const std::string& name, size_t size) override {
+  // A file's size stands before its items; a stream's, known only at its
+  // end, after them.
+  void BeginFile(const std::string& name, unsigned long long size) override {
     m_writer.BeginObject();
     m_writer.Member("file", name);
-    m_writer.Member("size", static_cast<unsigned long long>(size));
+    m_sizeFirst = size != kUnknownSize;
+    if (m_sizeFirst) m_writer.Member("size", size);
     m_writer.Key("items");
     m_writer.BeginArray();
   }
@@ -91,8 +94,9 @@ class JsonRenderer final : public Renderer {
     m_writer.EndObject();
   }
 
-  void EndFile(long long commands, long long problems) override {
+  void EndFile(unsigned long long size, long long commands, long long problems) override {
     m_writer.EndArray();
+    if (!m_sizeFirst) m_writer.Member("size", size);
     m_writer.Member("commands", commands);
     m_writer.Member("problems", problems);
     m_writer.EndObject();
@@ -106,6 +110,8 @@ class JsonRenderer final : public Renderer {
   }
 
  private:
+  bool m_sizeFirst = true;
+
   void IndexedField(const FieldReading& field) {
     m_writer.BeginObject();
     m_writer.Member("name", field.field->pszName);

@@ -3,7 +3,7 @@
 #include <brivane/Brivane.h>
 
 #include <cstring>
-#include <set>
+#include <string>
 
 #include "Describe.h"
 #include "Text.h"
@@ -74,11 +74,11 @@ Reading MissingItems(const CPosFieldInfo& field, long long first, long long last
 
 // The items of an indexed field: those stored (the class reads them by
 // their index), with the runs of 1..count that are missing between them.
-void ReadItems(CPosCommandBase& command, const std::set<int>& stored, FieldReading& out) {
+void ReadItems(CPosCommandBase& command, FieldReading& out) {
   const CPosFieldInfo& field = *out.field;
   out.count = field.pfnCount(command);
   long long next = 1;
-  for (const int index : stored) {
+  for (const int index : field.pfnIndexes(command)) {
     if (index >= 1 && index > next) out.readings.push_back(MissingItems(field, next, index - 1));
     out.readings.push_back(Read(command, field, index));
     out.readings.back().counted = index >= 1 && index <= out.count;
@@ -87,30 +87,28 @@ void ReadItems(CPosCommandBase& command, const std::set<int>& stored, FieldReadi
   if (next <= out.count) out.readings.push_back(MissingItems(field, next, out.count));
 }
 
+// True when a field of the class reads `key`: a plain field's key, or an
+// indexed field's key with the index written as the getter writes it.
+bool IsRead(const CPosCommandSchema& schema, const CString& key) {
+  int index = 0;
+  const CPosFieldInfo* field = schema.FindField(key, index);
+  return field && (!field->bIndexed || std::strcmp(key.c_str() + std::strlen(field->pszKey),
+                                                   std::to_string(index).c_str()) == 0);
+}
+
 CommandReading ReadCommand(CPosCommandBase& command, uint64_t offset, uint64_t length) {
   CommandReading reading;
   reading.offset = offset;
   reading.length = length;
   reading.schema = PosCommandGetSchema(command.GetClassType());
   const CPosCommandSchema& schema = *reading.schema;
-  // Which stored keys the class reads: a plain field's key, or an indexed
-  // field's key with the index written as the getter writes it.
-  std::vector<std::set<int>> stored(static_cast<size_t>(schema.nFieldCount));
   CString key, value;
-  for (int i = 0; command.GetParams().GetAt(i, key, value); ++i) {
-    int index = 0;
-    const CPosFieldInfo* field = schema.FindField(key, index);
-    if (field && field->bIndexed &&
-        std::strcmp(key.c_str() + std::strlen(field->pszKey), std::to_string(index).c_str()) == 0) {
-      stored[static_cast<size_t>(field - schema.pFields)].insert(index);
-    } else if (!field || field->bIndexed) {
-      reading.unknown.emplace_back(Str(key), Str(value));
-    }
-  }
+  for (int i = 0; command.GetParams().GetAt(i, key, value); ++i)
+    if (!IsRead(schema, key)) reading.unknown.emplace_back(Str(key), Str(value));
   for (int i = 0; i < schema.nFieldCount; ++i) {
     FieldReading field{&schema.pFields[i], 0, {}};
     if (field.field->bIndexed) {
-      ReadItems(command, stored[static_cast<size_t>(i)], field);
+      ReadItems(command, field);
     } else {
       field.readings.push_back(Read(command, *field.field, 0));
     }
@@ -168,11 +166,22 @@ class StreamReader final : public WalkHandler {
 
 }  // namespace
 
+class ReadingStream::Impl {
+ public:
+  explicit Impl(ReadingHandler& handler) : m_reader(handler), m_walk(m_reader) {}
+  StreamReader m_reader;
+  StreamWalk m_walk;
+};
+
+ReadingStream::ReadingStream(ReadingHandler& handler) : m_impl(new Impl(handler)) {}
+ReadingStream::~ReadingStream() = default;
+void ReadingStream::Feed(const char* data, size_t length) { m_impl->m_walk.Feed(data, length); }
+void ReadingStream::Finish() { m_impl->m_walk.Finish(); }
+
 void ReadText(const std::string& text, ReadingHandler& handler) {
-  StreamReader reader(handler);
-  StreamWalk walk(reader);
-  walk.Feed(text.data(), text.size());
-  walk.Finish();
+  ReadingStream stream(handler);
+  stream.Feed(text.data(), text.size());
+  stream.Finish();
 }
 
 }  // namespace brivane_cli

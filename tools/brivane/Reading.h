@@ -8,6 +8,7 @@
 #include <brivane/FieldSchema.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,11 +72,30 @@ class ReadingHandler {
   ~ReadingHandler() = default;
 };
 
-// Reads any bytes `text` as a host would and hands every command and every
-// skipped stretch to `handler`. A NUL ends the text for the factory; files
-// written by SaveFile end with one, and several may follow one another, so
-// each NUL-free stretch is walked in turn. `text` must outlive the calls.
-// Throws std::bad_alloc, and whatever `handler` throws.
+// Reads any bytes as a host would, as they arrive, and hands every command
+// and every skipped stretch to the handler. A NUL ends the text for the
+// factory; files written by SaveFile end with one, and several may follow
+// one another. Work is linear in the bytes, and what is held is bounded by
+// the largest frame read, whatever the length of the stream. Throws
+// std::bad_alloc, and whatever the handler throws.
+class ReadingStream {
+ public:
+  explicit ReadingStream(ReadingHandler& handler);
+  ~ReadingStream();
+  ReadingStream(const ReadingStream&) = delete;
+  ReadingStream& operator=(const ReadingStream&) = delete;
+
+  // Reads the next bytes and hands on what they decide.
+  void Feed(const char* data, size_t length);
+  // Ends the stream and hands on the rest.
+  void Finish();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+// The whole of `text` read at once.
 void ReadText(const std::string& text, ReadingHandler& handler);
 
 }  // namespace brivane_cli

@@ -15,11 +15,15 @@ namespace brivane_cli {
 class Renderer : public ReadingHandler {
  public:
   virtual ~Renderer() = default;
-  // Starts the report of one text of `size` bytes, called `name` (UTF-8,
-  // already safe to show).
-  virtual void BeginFile(const std::string& name, size_t size) = 0;
-  // Ends one text's report with the commands it held and its problems.
-  virtual void EndFile(long long commands, long long problems) = 0;
+  // A size not known before the text has been read.
+  static const unsigned long long kUnknownSize = ~0ULL;
+
+  // Starts the report of one text called `name` (UTF-8, already safe to
+  // show), of `size` bytes or kUnknownSize.
+  virtual void BeginFile(const std::string& name, unsigned long long size) = 0;
+  // Ends one text's report: the bytes read, the commands it held and its
+  // problems.
+  virtual void EndFile(unsigned long long size, long long commands, long long problems) = 0;
   // Ends the whole report; `problems` counts those of every text.
   virtual void Finish(long long problems) = 0;
 };

@@ -42,7 +42,7 @@ class TextRenderer final : public Renderer {
  public:
   explicit TextRenderer(std::string& out) : m_out(out) {}
 
-  void BeginFile(const std::string& name, size_t) override { m_name = name; }
+  void BeginFile(const std::string& name, unsigned long long) override { m_name = name; }
 
   void OnCommand(const CommandReading& command) override {
     const CPosCommandSchema& schema = *command.schema;
@@ -66,7 +66,7 @@ class TextRenderer final : public Renderer {
     m_out += "\n";
   }
 
-  void EndFile(long long commands, long long problems) override {
+  void EndFile(unsigned long long, long long commands, long long problems) override {
     m_out += m_name + ": " + Count(commands, " command, ", " commands, ");
     m_out +=
         problems == 0 ? std::string("no problems\n") : Count(problems, " problem\n", " problems\n");

@@ -20,10 +20,22 @@ const int kOpenFlags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
 
 // Only a regular file of ours, reachable by this one name: a hard link to
 // another of our files must not get log text written over it.
-bool IsOwnPlainFile(int fd) {
-  struct stat info = {};
-  if (::fstat(fd, &info) != 0) return false;
+bool IsOwnPlainFile(const struct stat& info) {
   return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1;
+}
+
+// A process that may write the file may also cut it short, and a store into
+// a mapped page beyond the file's end kills us with SIGBUS: a file that
+// group or others may write is made owner-only first. True when the file of
+// `info` is now writable by its owner alone; looked at again after the
+// change, since some file systems take a mode change without an error and
+// without making it.
+bool KeepToOwner(int fd, const struct stat& info) {
+  const mode_t othersWrite = S_IWGRP | S_IWOTH;
+  if ((info.st_mode & othersWrite) == 0) return true;
+  struct stat after = {};
+  return ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fstat(fd, &after) == 0 &&
+         (after.st_mode & othersWrite) == 0;
 }
 
 // Gives the first `size` bytes disk space, growing the file with zeros where
@@ -49,7 +61,9 @@ void* MappedFile::Open(const char* path, size_t size) {
   if (fd < 0) return nullptr;
 
   void* view = MAP_FAILED;
-  if (IsOwnPlainFile(fd) && ReserveBlocks(fd, size)) {
+  struct stat info = {};
+  if (::fstat(fd, &info) == 0 && IsOwnPlainFile(info) && KeepToOwner(fd, info) &&
+      ReserveBlocks(fd, size)) {
     view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   }
   if (view == MAP_FAILED) {

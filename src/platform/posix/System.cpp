@@ -116,5 +116,17 @@ SYSTEMTIME LocalTimeNow() {
   return result;
 }
 
+// The __atomic builtins are lock-free on 4-byte words, and so they work
+// between processes, not only between threads.
+std::uint32_t LoadSharedWord(const volatile std::uint32_t* word) {
+  return __atomic_load_n(word, __ATOMIC_ACQUIRE);
+}
+
+bool CompareExchangeSharedWord(volatile std::uint32_t* word, std::uint32_t expected,
+                               std::uint32_t desired) {
+  return __atomic_compare_exchange_n(word, &expected, desired, false, __ATOMIC_SEQ_CST,
+                                     __ATOMIC_SEQ_CST);
+}
+
 }  // namespace platform
 }  // namespace brivane

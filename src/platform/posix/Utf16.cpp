@@ -1,49 +1,43 @@
 #include <iconv.h>
 
-#include <cerrno>
-
 #include "platform/Unicode.h"
 
 namespace brivane {
 namespace platform {
 
+namespace {
+
+bool IsSurrogate(unsigned short unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// Appends the code page 932 bytes of one UTF-16 unit (not a surrogate) to
+// `out`; false when the code page has no such character.
+bool AppendUnit(iconv_t cd, unsigned short unit, std::string& out) {
+  char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  char bytes[4];
+  char* inPtr = in;
+  size_t inLeft = sizeof in;
+  char* outPtr = bytes;
+  size_t outLeft = sizeof bytes;
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return false;
+  out.append(bytes, sizeof bytes - outLeft);
+  return true;
+}
+
+}  // namespace
+
+// Unit by unit, as the Windows conversion to a double-byte code page works:
+// code page 932 has no character beyond the 16-bit range, so every surrogate,
+// paired or not, is a unit it cannot convert; such a unit becomes the
+// default character '?' and the rest converts on.
 bool Utf16ToCp932(const unsigned short* text, std::string& out) {
-  size_t units = 0;
-  while (text[units] != 0) ++units;
   iconv_t cd = iconv_open("CP932", "UTF-16LE");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string in;
-  in.reserve(units * 2);
-  for (size_t i = 0; i < units; ++i) {
-    in.push_back(static_cast<char>(text[i] & 0xFF));
-    in.push_back(static_cast<char>(text[i] >> 8));
-  }
-  // Two bytes per unit plus two: the scratch area the Windows conversion gets.
-  std::string buffer(units * 2 + 2, '\0');
-  char* inPtr = in.empty() ? nullptr : &in[0];
-  size_t inLeft = in.size();
-  char* outPtr = &buffer[0];
-  size_t outLeft = buffer.size();
-  bool ok = true;
-  while (inLeft > 0) {
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
-    if (errno != EILSEQ || outLeft == 0) {
-      ok = false;
-      break;
-    }
-    // Like the Windows conversion without flags: an unmappable character
-    // becomes the default character '?'.
-    unsigned short unit = static_cast<unsigned char>(inPtr[0]) |
-                          static_cast<unsigned short>(static_cast<unsigned char>(inPtr[1]) << 8);
-    size_t skip = (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) ? 4 : 2;
-    *outPtr++ = '?';
-    --outLeft;
-    inPtr += skip;
-    inLeft -= skip;
+  std::string converted;
+  for (const unsigned short* unit = text; *unit != 0; ++unit) {
+    if (IsSurrogate(*unit) || !AppendUnit(cd, *unit, converted)) converted += '?';
   }
   iconv_close(cd);
-  if (!ok) return false;
-  out.assign(buffer.data(), buffer.size() - outLeft);
+  out.swap(converted);
   return true;
 }
 

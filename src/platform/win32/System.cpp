@@ -84,5 +84,18 @@ SYSTEMTIME LocalTimeNow() {
   return now;
 }
 
+// An aligned 32-bit read is atomic on every processor Windows runs on.
+std::uint32_t LoadSharedWord(const volatile std::uint32_t* word) { return *word; }
+
+// The interlocked calls work on a view of a shared file mapping as on any
+// other memory, between processes as between threads.
+bool CompareExchangeSharedWord(volatile std::uint32_t* word, std::uint32_t expected,
+                               std::uint32_t desired) {
+  const LONG before =
+      ::InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(word),
+                                   static_cast<LONG>(desired), static_cast<LONG>(expected));
+  return static_cast<std::uint32_t>(before) == expected;
+}
+
 }  // namespace platform
 }  // namespace brivane

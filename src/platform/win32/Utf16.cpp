@@ -1,3 +1,4 @@
+// UTF-16 to code page 932 by the system's own conversion.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -7,22 +8,16 @@
 
 #include "platform/Unicode.h"
 
-namespace brivane {
-namespace platform {
-
-namespace {
-
 // The library's text is code page 932 on every machine, whatever the ANSI
 // code page (CP_ACP) of this one is.
-const UINT kCodePage = 932;
+static const UINT kCodePage = 932;
 
-}  // namespace
-
-bool Utf16ToCp932(const unsigned short* text, std::string& out) {
+bool brivane::platform::Utf16ToCp932(const unsigned short* text, std::string& out) {
   const LPCWSTR wide = reinterpret_cast<LPCWSTR>(text);
   const int units = ::lstrlenW(wide);
   // Two bytes per unit plus two, as the scratch area of the conversion; no
-  // flags, so an unmappable character becomes the default character '?'.
+  // flags, so each unit the code page cannot hold, a surrogate among them,
+  // becomes the default character '?'.
   std::string buffer(static_cast<size_t>(units) * 2 + 2, '\0');
   const int written = ::WideCharToMultiByte(kCodePage, 0, wide, -1, &buffer[0],
                                             static_cast<int>(buffer.size()), nullptr, nullptr);
@@ -31,6 +26,3 @@ bool Utf16ToCp932(const unsigned short* text, std::string& out) {
   out.assign(buffer.data(), static_cast<size_t>(written) - 1);
   return true;
 }
-
-}  // namespace platform
-}  // namespace brivane

@@ -1,0 +1,250 @@
+#include "log/LogLine.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace brivane {
+namespace logline {
+
+namespace {
+
+// The number of decimal digits of `value`.
+int DigitCount(unsigned value) {
+  int count = 1;
+  for (; value >= 10; value /= 10) ++count;
+  return count;
+}
+
+// Appends the decimal digits of `value`, at least `width` of them, to `out`
+// and returns the new end. The digits go straight to their places (a scratch
+// copy would stall the next load on its byte-wise stores).
+char* PutDigits(char* out, unsigned value, int width) {
+  const int count = DigitCount(value);
+  for (; width > count; --width) *out++ = '0';
+  char* end = out + count;
+  for (char* p = end; p != out; value /= 10) *--p = static_cast<char>('0' + value % 10);
+  return end;
+}
+
+// "00" to "99", so that each field of the time stamp is one two-byte copy.
+struct TwoDigits {
+  char of[100][2];
+};
+
+constexpr TwoDigits MakeTwoDigits() {
+  TwoDigits t{};
+  for (int i = 0; i < 100; ++i) {
+    t.of[i][0] = static_cast<char>('0' + i / 10);
+    t.of[i][1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}
+
+constexpr TwoDigits kTwoDigits = MakeTwoDigits();
+
+// Writes `value` (below 100) as two digits and returns the new end.
+char* PutTwoDigits(char* out, unsigned value) {
+  std::memcpy(out, kTwoDigits.of[value % 100], 2);
+  return out + 2;
+}
+
+// "%02d %02d:%02d:%02d.%03d[" of `time` into `out`; returns the new end.
+// Requires the clock's fields below 100 and milliseconds below 1000.
+char* PutTimeStamp(const SYSTEMTIME& time, char* out) {
+  out = PutTwoDigits(out, time.wDay);
+  *out++ = ' ';
+  out = PutTwoDigits(out, time.wHour);
+  *out++ = ':';
+  out = PutTwoDigits(out, time.wMinute);
+  *out++ = ':';
+  out = PutTwoDigits(out, time.wSecond);
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + time.wMilliseconds / 100 % 10);
+  out = PutTwoDigits(out, time.wMilliseconds % 100u);
+  *out++ = '[';
+  return out;
+}
+
+// "%4d" of `line` into `out`: right-aligned in at least four columns,
+// signed; returns the new end.
+char* PutLineNumber(char* out, int line) {
+  if (line >= 0 && line < 10000) {  // every line of ours: four columns flat
+    PutTwoDigits(out, static_cast<unsigned>(line) / 100);
+    PutTwoDigits(out + 2, static_cast<unsigned>(line) % 100);
+    for (int i = 0; i < 3 && out[i] == '0'; ++i) out[i] = ' ';
+    return out + 4;
+  }
+  const unsigned magnitude =
+      line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
+  for (int i = DigitCount(magnitude) + (line < 0 ? 1 : 0); i < 4; ++i) *out++ = ' ';
+  if (line < 0) *out++ = '-';
+  return PutDigits(out, magnitude, 1);
+}
+
+// "XX " for every byte value, packed in four bytes so that each is laid
+// down with one store (the fourth byte is overwritten by the next), and the
+// character each byte shows as (what isprint accepts in the "C" locale,
+// else ".").
+struct DumpTables {
+  char hex[256][4];
+  char shown[256];
+};
+
+constexpr DumpTables MakeDumpTables() {
+  DumpTables t{};
+  const char digits[] = "0123456789ABCDEF";
+  for (int b = 0; b < 256; ++b) {
+    t.hex[b][0] = digits[b >> 4];
+    t.hex[b][1] = digits[b & 0x0F];
+    t.hex[b][2] = ' ';
+    t.hex[b][3] = ' ';
+    t.shown[b] = (b >= 0x20 && b <= 0x7E) ? static_cast<char>(b) : '.';
+  }
+  return t;
+}
+
+constexpr DumpTables kDump = MakeDumpTables();
+
+// A dump line is "\t%-49s %s\r\n" of the hex column ("%02X " per byte) and
+// the character column; laid out by hand because it runs for every 16 bytes
+// of every command logged.
+const size_t kHexColumn = 49;
+
+// The dump line of `count` (1 to 16) bytes into `line`, byte by byte; see
+// FormatDumpLine.
+char* FormatShortDumpLine(const BYTE* bytes, DWORD count, char* line) {
+  char* hex = line + 1;
+  char* shown = hex + kHexColumn + 1;
+  line[0] = '\t';
+  std::memset(hex + count * 3, ' ', kHexColumn + 1 - count * 3);
+  for (DWORD i = 0; i < count; ++i) {
+    std::memcpy(hex + i * 3, kDump.hex[bytes[i]], 4);
+    shown[i] = kDump.shown[bytes[i]];
+  }
+  hex[kHexColumn] = ' ';  // the last byte's spare may have landed here
+  char* end = shown + count;
+  end[0] = '\r';
+  end[1] = '\n';
+  return end + 2;
+}
+
+// The two hex digits of every byte value, the first one in the low byte.
+struct HexPairs {
+  std::uint16_t of[256];
+};
+
+constexpr HexPairs MakeHexPairs() {
+  HexPairs t{};
+  for (int b = 0; b < 256; ++b)
+    t.of[b] = static_cast<std::uint16_t>(static_cast<unsigned char>(kDump.hex[b][0]) |
+                                         static_cast<unsigned char>(kDump.hex[b][1]) << 8);
+  return t;
+}
+
+constexpr HexPairs kHexPairs = MakeHexPairs();
+
+// Stores the eight bytes of `word` at `out`, the lowest one first.
+void PutWord(char* out, std::uint64_t word) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(word >> (8 * i));
+#else
+  std::memcpy(out, &word, sizeof word);
+#endif
+}
+
+// The hex column of 8 bytes, "XX XX XX XX XX XX XX XX ", into `out` as
+// three words: a full line costs a dozen stores instead of some fifty.
+void PutHexGroup(const BYTE* b, char* out) {
+  auto pair = [b](int i) { return static_cast<std::uint64_t>(kHexPairs.of[b[i]]); };
+  const std::uint64_t blank = 0x20;
+  PutWord(out, pair(0) | blank << 16 | pair(1) << 24 | blank << 40 | pair(2) << 48);
+  PutWord(out + 8, blank | pair(3) << 8 | blank << 24 | pair(4) << 32 | blank << 48 |
+                       (pair(5) & 0xFF) << 56);
+  PutWord(out + 16,
+          pair(5) >> 8 | blank << 8 | pair(6) << 16 | blank << 32 | pair(7) << 40 | blank << 56);
+}
+
+// The character column of 8 bytes into `out`: a straight copy when every
+// byte is printable ASCII, as text mostly is.
+void PutShownGroup(const BYTE* b, char* out) {
+  const std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  std::uint64_t word;
+  std::memcpy(&word, b, sizeof word);
+  // A byte below 0x20 borrows into its high bit; one above 0x7E sets it when
+  // 1 is added (a carry comes only from a byte that is itself flagged).
+  const std::uint64_t below = (word - 0x20 * ones) & ~word & highs;
+  const std::uint64_t above = ((word + ones) | word) & highs;
+  if ((below | above) == 0) {
+    std::memcpy(out, b, 8);
+    return;
+  }
+  for (int i = 0; i < 8; ++i) out[i] = kDump.shown[b[i]];
+}
+
+// The dump line of all 16 bytes into `line`, word by word; see FormatDumpLine.
+char* FormatFullDumpLine(const BYTE* bytes, char* line) {
+  char* hex = line + 1;
+  char* shown = hex + kHexColumn + 1;
+  line[0] = '\t';
+  PutHexGroup(bytes, hex);
+  PutHexGroup(bytes + 8, hex + 24);
+  hex[48] = ' ';  // the column's pad to 49
+  hex[49] = ' ';
+  PutShownGroup(bytes, shown);
+  PutShownGroup(bytes + 8, shown + 8);
+  shown[16] = '\r';
+  shown[17] = '\n';
+  return shown + 18;
+}
+
+// Copies up to `length` bytes of `text` to `out` and takes them off `room`.
+void PutPiece(char*& out, size_t& room, const char* text, size_t length) {
+  const size_t n = length < room ? length : room;
+  std::memcpy(out, text, n);
+  out += n;
+  room -= n;
+}
+
+}  // namespace
+
+char* FormatDumpLine(const BYTE* bytes, DWORD count, char* out) {
+  return count == kBytesPerDumpLine ? FormatFullDumpLine(bytes, out)
+                                    : FormatShortDumpLine(bytes, count, out);
+}
+
+char* FormatDump(const BYTE* bytes, DWORD length, char* out) {
+  for (; length >= kBytesPerDumpLine; bytes += kBytesPerDumpLine, length -= kBytesPerDumpLine) {
+    out = FormatFullDumpLine(bytes, out);
+  }
+  return length > 0 ? FormatShortDumpLine(bytes, length, out) : out;
+}
+
+HeaderLine::HeaderLine(const SYSTEMTIME& time, const char* source, int line, const char* message,
+                       const char* suffix, size_t suffixLength)
+    : m_source(source ? source : ""),
+      m_message(message ? message : ""),
+      m_suffix(suffix ? suffix : ""),
+      m_suffixLength(suffix ? suffixLength : 0) {
+  m_timeLength = static_cast<size_t>(PutTimeStamp(time, m_time) - m_time);
+  char* q = m_line;
+  *q++ = ']';
+  *q++ = '[';
+  q = PutLineNumber(q, line);
+  *q++ = ']';
+  *q++ = ' ';
+  m_lineLength = static_cast<size_t>(q - m_line);
+  m_sourceLength = std::strlen(m_source);
+  m_messageLength = std::strlen(m_message);
+}
+
+void HeaderLine::Write(char* out, size_t length) const {
+  PutPiece(out, length, m_time, m_timeLength);
+  PutPiece(out, length, m_source, m_sourceLength);
+  PutPiece(out, length, m_line, m_lineLength);
+  PutPiece(out, length, m_message, m_messageLength);
+  PutPiece(out, length, m_suffix, m_suffixLength);
+  PutPiece(out, length, "\r\n", 2);
+}
+
+}  // namespace logline
+}  // namespace brivane
