@@ -341,17 +341,9 @@ class Command(_Owned):
             raise ValueError("the command is closed")
         return self._handle
 
-    @property
-    def class_type(self):
-        return self._class.class_type
-
-    @property
-    def class_name(self):
-        return self._class.name
-
-    @property
-    def tag(self):
-        return self._class.tag
+    class_type = property(lambda self: self._class.class_type, doc="The class type, 0 to 27.")
+    class_name = property(lambda self: self._class.name, doc='The class name, "CQuitProcess".')
+    tag = property(lambda self: self._class.tag, doc='The tag, "[QuitProcess]".')
 
     @property
     def fields(self):
