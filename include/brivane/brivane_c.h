@@ -71,7 +71,7 @@ typedef enum brv_status {
   BRV_BAD_VALUE = 5,         /* the text does not fit the field's type (CTypeChangeException) */
   BRV_NOT_IN_LIST = 6,       /* the text is none of the enumeration's (CTagFindException) */
   BRV_EMPTY = 7,             /* the value is empty (CGetNullData) */
-  BRV_SKIPPED = 8,           /* a stretch of text that yields no command (reserved) */
+  BRV_SKIPPED = 8,           /* a stretch of text that yields no command (brv_scan, reader) */
   BRV_NO_CLASS = 9,          /* no command class by that name or type */
   BRV_NO_FIELD = 10,         /* the class has no field by that name */
   BRV_BAD_ARGUMENT = 11,     /* a NULL pointer, a bad index or a field of the wrong kind */
