@@ -270,8 +270,19 @@ BRV_API brv_status BRV_CALL brv_put_uint(brv_command* command, const char* field
                                          unsigned long long value);
 
 /* The highest item index stored for an indexed field (its GetMaxNum
-   accessor), 0 when none. A plain field gives BRV_BAD_ARGUMENT. */
+   accessor), 0 when none: the peer's number, no bound to loop to (see
+   brv_indexes). A plain field gives BRV_BAD_ARGUMENT. */
 BRV_API brv_status BRV_CALL brv_count(brv_command* command, const char* field, int* count);
+
+/* The indexes (1 and up) of the items stored for an indexed field,
+   ascending, each once (its GetIndexes accessor): the first `size` of them
+   in `indexes`, and how many there are in `*count`; BRV_BUFFER_TOO_SMALL
+   when that is more than `size`. `indexes` may be NULL when `size` is 0, to
+   ask for the number. Walk these, not 1 to brv_count's number: that is the
+   highest index the peer sent, and the items below it need not be there.
+   A plain field gives BRV_BAD_ARGUMENT. */
+BRV_API brv_status BRV_CALL brv_indexes(brv_command* command, const char* field, int* indexes,
+                                        size_t size, size_t* count);
 
 /* ---- Writing ----------------------------------------------------------- */
 

@@ -391,10 +391,23 @@ class Command(_Owned):
         _check(lib.brv_put(self._live, _wire(name), index, text))
 
     def count(self, name):
-        """The highest item index stored for an indexed field."""
+        """The highest item index stored for an indexed field: the peer's
+        number, no bound to loop to (walk indexes() instead)."""
         count = ctypes.c_int(0)
         _check(lib.brv_count(self._live, _wire(name), ctypes.byref(count)))
         return count.value
+
+    def indexes(self, name):
+        """The indexes (1 and up) of the items stored for an indexed field,
+        ascending."""
+        count = ctypes.c_size_t(0)
+        status = lib.brv_indexes(self._live, _wire(name), None, 0, ctypes.byref(count))
+        if status != 12:  # BRV_BUFFER_TOO_SMALL: there are items
+            _check(status)
+            return []
+        found = (ctypes.c_int * count.value)()
+        _check(lib.brv_indexes(self._live, _wire(name), found, count.value, ctypes.byref(count)))
+        return list(found)
 
     def save(self, path):
         """Writes the command's text and a NUL into a new file at `path`."""
