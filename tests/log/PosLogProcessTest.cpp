@@ -35,6 +35,9 @@ const uint32_t kRingTextSize = kRingViewSize - kPosLogOffsetSize;
 // between commands; bursts of different writers meet often.
 const unsigned kBurst = 8;
 const std::chrono::milliseconds kRest(1);
+// Together the writers write at least this many entries, whatever the time
+// takes (a rest may last 15 ms under Wine), so that the ring is full.
+const unsigned kEntriesToFillTheRing = 32000;
 
 // What writer `writer` logs as its `seq`-th entry: a message that names the
 // entry and its dump's length, and 0 to 64 bytes whose lines each open with
@@ -68,15 +71,16 @@ long long MillisecondsSinceEpoch() {
 // Run only as a child of the test below: writes entries as writer
 // "<index> <until>" says, up to the common moment <until> (in milliseconds
 // since the epoch), so that the ring ends with all writers' entries mixed.
-TEST(PosLogWriter, DISABLED_WritesUntilTheGivenMoment) {
+TEST(PosLogWriter, DISABLED_WritesUntilTheGivenMomentAndEnough) {
   const char* role = std::getenv(kWriterVariable);
   if (!role) GTEST_SKIP();
   int index = 0;
   long long until = 0;
-  ASSERT_EQ(std::sscanf(role, "%d %lld", &index, &until), 2);
+  unsigned minimum = 0;
+  ASSERT_EQ(std::sscanf(role, "%d %lld %u", &index, &until, &minimum), 3);
   CPosLogFile log(kRingViewSize, kLogName);
   ASSERT_TRUE(log.IsOpen());
-  for (unsigned seq = 0; MillisecondsSinceEpoch() < until; ++seq) {
+  for (unsigned seq = 0; seq < minimum || MillisecondsSinceEpoch() < until; ++seq) {
     const PlannedEntry entry = PlanEntry(static_cast<char>('A' + index), seq);
     log.Write("w", index, entry.message.c_str(), entry.data.data(),
               static_cast<DWORD>(entry.data.size()));
@@ -241,8 +245,9 @@ TEST_P(PosLogProcesses, EveryEntryNotAcrossTheWrapStandsWhole) {
   std::vector<std::unique_ptr<ChildProcess>> children;
   for (int w = 0; w < writers; ++w) {
     children.push_back(std::make_unique<ChildProcess>(
-        "PosLogWriter.DISABLED_WritesUntilTheGivenMoment", kWriterVariable,
-        std::to_string(w) + " " + std::to_string(until)));
+        "PosLogWriter.DISABLED_WritesUntilTheGivenMomentAndEnough", kWriterVariable,
+        std::to_string(w) + " " + std::to_string(until) + " " +
+            std::to_string(kEntriesToFillTheRing / writers)));
   }
   for (auto& child : children) EXPECT_EQ(child->Wait(), 0);
 
