@@ -14,4 +14,13 @@
 #define BRIVANE_API __attribute__((visibility("default")))
 #endif
 
+// Marks a private member of an exported class, which only the library
+// calls: on ELF it stays out of the dynamic symbol table, so that calls to
+// it bind at build time and can be inlined rather than go through the PLT.
+#if defined(BRIVANE_STATIC) || defined(_WIN32)
+#define BRIVANE_LOCAL
+#else
+#define BRIVANE_LOCAL __attribute__((visibility("hidden")))
+#endif
+
 #endif  // BRIVANE_EXPORT_H

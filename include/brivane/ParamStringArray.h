@@ -4,17 +4,25 @@
 // order is the order in which keys were first stored, and a key keeps the
 // spelling it was first stored with. Lookups are linear while the store is
 // small and go through a hash index once it grows, with the same results.
+//
+// The texts live in a private heap: a body read with ReadBody is copied there
+// once and its pairs are slices of that copy; SetData copies its texts there.
+// A command hands the store its own heap, whose end frees them all; a store
+// made on its own keeps a heap of its own.
 #ifndef BRIVANE_PARAMSTRINGARRAY_H
 #define BRIVANE_PARAMSTRINGARRAY_H
 
 #include <brivane/CString.h>
 #include <brivane/Export.h>
+#include <brivane/PrivateHeap.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// One stored parameter.
+class CPosCommandBase;
+
+// One stored parameter, as copies of its texts.
 struct CParamPair {
   CParamPair(const char* key, int keyLength, const char* value, int valueLength)
       : m_strKey(key, keyLength), m_strValue(value, valueLength) {}
@@ -24,7 +32,12 @@ struct CParamPair {
 
 class BRIVANE_API CParamStringArray {
  public:
+  // An empty store that makes a heap of its own when it first needs one.
   CParamStringArray();
+  // An empty store whose texts live in `heap` (not NULL), which must outlive
+  // every use of the store; the store never frees what it put there (the
+  // heap's end does), so the heap may also go before the store.
+  explicit CParamStringArray(CPrivateHeap* heap);
   virtual ~CParamStringArray();
   CParamStringArray(const CParamStringArray&) = delete;
   CParamStringArray& operator=(const CParamStringArray&) = delete;
@@ -55,21 +68,53 @@ class BRIVANE_API CParamStringArray {
   int GetAt(int index, CString& key, CString& value) const;
 
   // Reads a parameter body of `length` bytes (need not end with NUL) by the
-  // protocol's reading rules; `scratch` must hold length + 1 bytes.
-  void ReadBody(const char* body, int length, char* scratch);
-  // The pair at `index` without copying; requires 0 <= index < GetSize().
-  const CParamPair& PairAt(int index) const { return m_pairs[static_cast<size_t>(index)]; }
+  // protocol's reading rules. Returns 1, or 0 with the store unchanged when
+  // the heap cannot hold a copy of the body. Pairs already stored stay; keys
+  // found again take the new value.
+  int ReadBody(const char* body, int length);
+  // Copies of the texts of pair `index`; requires 0 <= index < GetSize().
+  CParamPair PairAt(int index) const;
 
  private:
+  // A pair's texts, each NUL-terminated in a block of the heap.
+  struct Slot {
+    char* key;
+    char* value;
+    uint32_t keyLength;
+    uint32_t valueLength : 31;
+    uint32_t ownsValue : 1;  // the value is a block of its own, given back when replaced
+  };
   class Index;
-  struct Segment;
-  int Find(const char* key, uint32_t print, uint64_t hash) const;
-  int Store(const Segment& segment, uint64_t hash);
-  void StoreBatch(const Segment* segments, int count);
-  void ReserveFor(const char* body, int length);
+  class BodyReader;
+  friend class CPosCommandBase;  // writes the pairs out without copying them
 
-  std::vector<CParamPair> m_pairs;
-  std::vector<uint32_t> m_prints;  // a cheap hash of each key, for the linear search
+  BRIVANE_LOCAL CPrivateHeap* Heap();
+  BRIVANE_LOCAL static size_t TableBytes(int capacity);
+  BRIVANE_LOCAL uint32_t* Prints() const;
+  BRIVANE_LOCAL void AdoptTable(void* table, int capacity, bool owned);
+  BRIVANE_LOCAL bool Grow();
+  BRIVANE_LOCAL void BuildIndex();
+  BRIVANE_LOCAL int FindLinear(const char* key, uint32_t print) const;
+  BRIVANE_LOCAL int Locate(const char* key, size_t length, uint32_t& print, uint64_t& hash) const;
+  BRIVANE_LOCAL bool Append(const Slot& slot, uint32_t print, uint64_t hash);
+  BRIVANE_LOCAL bool AppendSlowly(const Slot& slot, uint32_t print, uint64_t hash);
+  BRIVANE_LOCAL void Place(const Slot& slot, uint32_t print);
+  BRIVANE_LOCAL int StoreText(char* key, uint32_t keyLength, char* value, uint32_t valueLength,
+                              uint64_t hash);
+  BRIVANE_LOCAL int StoreLinear(char* key, uint32_t keyLength, char* value, uint32_t valueLength);
+  BRIVANE_LOCAL int TakeValue(Slot& slot, char* value, uint32_t valueLength);
+  BRIVANE_LOCAL int SetValue(Slot& slot, const char* value, size_t length);
+  BRIVANE_LOCAL int AppendCopy(const char* key, size_t keyLength, const char* value,
+                               size_t valueLength, uint32_t print, uint64_t hash);
+  const Slot& SlotAt(int index) const { return m_slots[index]; }
+
+  CPrivateHeap* m_heap;  // where the texts live; NULL until a store of its own needs one
+  Slot* m_slots;         // m_size used of m_capacity, then as many prints
+  int m_size;
+  int m_capacity;
+  uint64_t m_printBits;  // one bit per print stored, to skip most searches for a new key
+  bool m_ownsHeap;
+  bool m_ownsTable;                // the table is a block of the general heap, not of a body copy
   std::unique_ptr<Index> m_index;  // built once the store outgrows a linear search
 };
 

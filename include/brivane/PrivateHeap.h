@@ -1,14 +1,17 @@
 // CPrivateHeap: one private heap with an initial and a maximum size.
 //
-// Costs a few bytes until a block is taken; never holds more than its maximum
-// (a request that would pass it gets NULL); frees every block still in it at
-// destruction. Calls on one heap may come from several threads at once.
+// Takes no memory until its first block: its books live in the object, and
+// each block comes from the C allocator with a small header that chains it
+// to the heap. Never holds more than its maximum (a request that would pass
+// it gets NULL); frees every block still in it at destruction. Calls on one
+// heap may come from several threads at once.
 #ifndef BRIVANE_PRIVATEHEAP_H
 #define BRIVANE_PRIVATEHEAP_H
 
 #include <brivane/Export.h>
 #include <brivane/WinTypes.h>
 
+#include <atomic>
 #include <cstddef>
 
 // The sizes of every heap of the library: the shared heap that holds the
@@ -19,8 +22,8 @@ const size_t kPosHeapMaximumSize = 0x500000;
 
 class BRIVANE_API CPrivateHeap {
  public:
-  // Creates the heap. Never throws; a heap that could not be created gives
-  // NULL from every Alloc.
+  // Creates an empty heap; allocates nothing and never throws. The initial
+  // size is accepted for the platform heap's sake and reserves nothing.
   CPrivateHeap(size_t initialSize, size_t maximumSize);
   virtual ~CPrivateHeap();
   CPrivateHeap(const CPrivateHeap&) = delete;
@@ -33,7 +36,14 @@ class BRIVANE_API CPrivateHeap {
   void Free(void* block);
 
  private:
-  void* m_hHeap;  // platform heap handle
+  struct Block;
+  BRIVANE_LOCAL void Lock();
+  BRIVANE_LOCAL void Unlock();
+
+  Block* m_hHeap;        // the newest live block; the blocks chain from it
+  size_t m_usedSize;     // what the live blocks cost, headers included
+  size_t m_maximumSize;  // what they may cost at most
+  std::atomic<bool> m_locked;
 };
 
 // CHeapBlock: a scope guard that gives a block back to its heap.

@@ -50,12 +50,7 @@ brv_status Write(CPosCommandBase& command, char* buf, size_t size, size_t* neede
 }  // namespace capi
 }  // namespace brivane
 
-using brivane::capi::Fail;
-using brivane::capi::FailNull;
-using brivane::capi::Guard;
-using brivane::capi::Require;
-using brivane::capi::Unwrap;
-using brivane::capi::Wrap;
+using namespace brivane::capi;  // the helpers of Errors.h and Handles.h
 
 brv_status brv_parse(const char* text, size_t length, size_t* offset, brv_command** out) {
   if (out) *out = nullptr;

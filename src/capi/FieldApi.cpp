@@ -282,10 +282,10 @@ brv_status brv_put_uint(brv_command* command, const char* field, int index,
 
 brv_status brv_count(brv_command* command, const char* field, int* count) {
   return capi::Guard([&] {
+    capi::FieldRef ref;
     const brv_status given =
         capi::Require("brv_count", {{"command", command}, {"field", field}, {"count", count}});
     if (given != BRV_OK) return given;
-    capi::FieldRef ref;
     const brv_status found = capi::FindField(command, field, true, ref);
     if (found != BRV_OK) return found;
     if (!ref.field->bIndexed)

@@ -62,6 +62,16 @@ brv_status Deliver(CPosReaderItem& item, brv_command** command, const brv_skip**
                                ")");
 }
 
+// Runs `step` on `reader`, or fails as `function` given no reader.
+template <class Step>
+brv_status OnReader(const char* function, brv_reader* reader, Step step) {
+  return Guard([&] {
+    if (!reader) return FailNull(function, "reader");
+    step(*reader);
+    return BRV_OK;
+  });
+}
+
 // This thread's record for brv_scan's skipped stretches.
 thread_local brv_skip t_skip;
 thread_local std::string t_skipTag;
@@ -146,20 +156,16 @@ brv_status brv_reader_next(brv_reader* reader, brv_command** command, const brv_
 }
 
 brv_status brv_reader_finish(brv_reader* reader) {
-  return Guard([&] {
-    if (!reader) return brivane::capi::FailNull("brv_reader_finish", "reader");
-    reader->finished = true;
-    reader->reader.Finish();
-    return BRV_OK;
+  return brivane::capi::OnReader("brv_reader_finish", reader, [](brv_reader& r) {
+    r.finished = true;
+    r.reader.Finish();
   });
 }
 
 brv_status brv_reader_reset(brv_reader* reader) {
-  return Guard([&] {
-    if (!reader) return brivane::capi::FailNull("brv_reader_reset", "reader");
-    reader->finished = false;
-    reader->reader.Reset();
-    return BRV_OK;
+  return brivane::capi::OnReader("brv_reader_reset", reader, [](brv_reader& r) {
+    r.finished = false;
+    r.reader.Reset();
   });
 }
 

@@ -23,18 +23,18 @@ void Put(char* buffer, unsigned long long at, const char* text, size_t length) {
 
 }  // namespace
 
-CPosCommandBase::CPosCommandBase() : m_heap(kPosHeapInitialSize, kPosHeapMaximumSize) {}
+// The store keeps its texts in the command's heap; it only takes the heap's
+// address here, before the heap is built.
+CPosCommandBase::CPosCommandBase()
+    : m_params(&m_heap), m_heap(kPosHeapInitialSize, kPosHeapMaximumSize) {}
 
-// Members go in reverse order: the scratch heap first, then the store.
+// Members go in reverse order: the heap first, with every text of the store
+// in it, then the store, which frees nothing of the heap.
 CPosCommandBase::~CPosCommandBase() = default;
 
 int CPosCommandBase::LoadMem(const char* body, int length) {
-  if (length < 0 || (length > 0 && !body)) return 0;
-  if (length == 0) return 1;
-  CHeapBlock scratch(m_heap, static_cast<size_t>(length) + 1);
-  if (!scratch.Get()) return 0;
-  m_params.ReadBody(body, length, scratch.Get());
-  return 1;
+  // The copy of the body stays in the heap: the pairs are slices of it.
+  return m_params.ReadBody(body, length);
 }
 
 int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
@@ -47,14 +47,14 @@ int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
     Put(buffer, t, "#", 1);
   }
   for (int i = 0; i < m_params.GetSize(); ++i) {
-    const CParamPair& pair = m_params.PairAt(i);
-    const size_t k = static_cast<size_t>(pair.m_strKey.GetLength());
-    const size_t v = static_cast<size_t>(pair.m_strValue.GetLength());
+    const CParamStringArray::Slot& pair = m_params.SlotAt(i);
+    const size_t k = pair.keyLength;
+    const size_t v = pair.valueLength;
     const unsigned long long end = pos + k + v + 2;
     if (room > end + 1) {
-      Put(buffer, pos, pair.m_strKey, k);
+      Put(buffer, pos, pair.key, k);
       Put(buffer, pos + k, "=", 1);
-      Put(buffer, pos + k + 1, pair.m_strValue, v);
+      Put(buffer, pos + k + 1, pair.value, v);
       Put(buffer, pos + k + 1 + v, "#", 1);
     }
     pos = end;

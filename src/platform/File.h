@@ -7,12 +7,13 @@
 namespace brivane {
 namespace platform {
 
+// Owns the file it creates and closes it at the latest at its own end.
 class OutputFile {
  public:
   OutputFile() = default;
-  ~OutputFile() { Close(); }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { Close(); }
 
   // Creates the file for writing, replacing an existing one, not shared with
   // other writers. False when it cannot be created.

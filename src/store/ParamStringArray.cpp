@@ -9,53 +9,77 @@
 #include <vector>
 
 #include "log/SourceFile.h"
+#include "store/BodyScan.h"
 #include "store/KeyHash.h"
 #include "text/Cp932.h"
 
 namespace {
 
 // Past this many pairs a hash index replaces the linear search.
-const size_t kIndexThreshold = 64;
-// Segments read ahead of storing, so that their index slots can be fetched
-// into the cache together.
+const int kIndexThreshold = 64;
+// Keys hashed before any is stored, in a store with an index.
 const int kBatch = 16;
-
-// The bytes that reading trims around keys and values: 0x01-0x10 and space.
-bool IsTrimByte(unsigned char c) { return (c >= 0x01 && c <= 0x10) || c == 0x20; }
-
-// Trims a NUL-terminated text in place; returns its new start and length.
-char* TrimInPlace(char* text, int& length) {
-  while (IsTrimByte(static_cast<unsigned char>(*text))) ++text;
-  char* end = text + std::strlen(text);
-  while (end > text && IsTrimByte(static_cast<unsigned char>(end[-1]))) --end;
-  *end = '\0';
-  length = static_cast<int>(end - text);
-  return text;
-}
+// The first table of a store that gets its pairs one by one.
+const int kFirstCapacity = 8;
 
 const uint64_t kNoHash = 0;  // placeholder while the store has no index
 
-// A few folded bytes and the length: keys equal without regard to case
-// print alike (folding keeps every byte in place, and folding a trail byte
-// too only makes more keys print alike, which the full comparison sorts
-// out). Cheap, for a search that never runs over more than kIndexThreshold
-// pairs.
+// The bytes that reading trims around keys and values: 0x01-0x10 and space.
+struct TrimBytes {
+  constexpr TrimBytes() : is() {
+    for (int c = 0x01; c <= 0x10; ++c) is[c] = true;
+    is[0x20] = true;
+  }
+  bool is[256];
+};
+constexpr TrimBytes kTrimBytes;
+
+bool IsTrimByte(char c) { return kTrimBytes.is[static_cast<unsigned char>(c)]; }
+
+// Trims [begin, end) and ends the text with a NUL; returns its length. The
+// byte at `end` must not be one that trimming removes.
+uint32_t TrimText(char*& begin, char* end) {
+  while (IsTrimByte(*begin)) ++begin;
+  while (end > begin && IsTrimByte(end[-1])) --end;
+  *end = '\0';
+  return static_cast<uint32_t>(end - begin);
+}
+
+// A few bytes and the length: keys equal without regard to case print
+// alike. Setting bit 0x20 of a byte folds every ASCII letter (it also merges
+// a few other bytes, and trail bytes, which only makes more keys print alike
+// for the full comparison to sort out). Cheap, for a search that never runs
+// over more than kIndexThreshold pairs.
 uint32_t Fingerprint(const char* key, size_t length) {
-  using brivane::platform::FoldAscii;
   if (length == 0) return 0;
   const unsigned char* k = reinterpret_cast<const unsigned char*>(key);
-  return (static_cast<uint32_t>(length) << 24) ^ (uint32_t(FoldAscii(k[0])) << 16) ^
-         (uint32_t(FoldAscii(k[length / 2])) << 8) ^ FoldAscii(k[length - 1]);
+  return (static_cast<uint32_t>(length) << 24) ^ (uint32_t(k[0] | 0x20) << 16) ^
+         (uint32_t(k[length / 2] | 0x20) << 8) ^ (k[length - 1] | 0x20);
+}
+
+// The bit of a print in the store's summary of its prints.
+uint64_t PrintBit(uint32_t print) { return uint64_t(1) << ((print * 0x9E3779B1u) >> 26); }
+
+bool IsAscii(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80) return false;
+  return true;
+}
+
+// Whether the first `n` bytes of `key` equal those of `prefix` with ASCII
+// letters folded. For a prefix of ASCII bytes this is the code page 932
+// comparison: a byte from 0x80 up never equals an ASCII byte, whether it
+// stands alone or leads a double-byte character.
+bool AsciiPrefixMatches(const char* key, const char* prefix, size_t n) {
+  using brivane::platform::FoldAscii;
+  for (size_t i = 0; i < n; ++i)
+    if (FoldAscii(static_cast<unsigned char>(key[i])) !=
+        FoldAscii(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
 }
 
 }  // namespace
-
-struct CParamStringArray::Segment {
-  const char* key;
-  int keyLength;
-  const char* value;
-  int valueLength;
-};
 
 // Open addressing over pair positions. A slot holds the low 32 bits of the
 // key's hash (to place it and to skip most unequal keys without touching
@@ -70,18 +94,18 @@ class CParamStringArray::Index {
 #endif
   }
 
-  int Find(const std::vector<CParamPair>& pairs, const char* key, uint64_t hash) const {
+  int Find(const Slot* pairs, const char* key, uint64_t hash) const {
     const uint32_t tag = static_cast<uint32_t>(hash);
     for (size_t slot = Bucket(hash);; slot = (slot + 1) & Mask()) {
       const uint64_t entry = m_slots[slot];
       if (entry == 0) return -1;
       if (static_cast<uint32_t>(entry >> 32) != tag) continue;
       const int position = static_cast<int>(static_cast<uint32_t>(entry) - 1);
-      if (brivane::platform::MbsICmp(pairs[static_cast<size_t>(position)].m_strKey, key) == 0)
-        return position;
+      if (brivane::platform::MbsICmp(pairs[position].key, key) == 0) return position;
     }
   }
 
+  // Throws std::bad_alloc with the index unchanged.
   void Insert(uint64_t hash, int position) {
     if (2 * (m_used + 1) > m_slots.size()) Grow();
     Place(static_cast<uint32_t>(hash), static_cast<uint32_t>(position) + 1);
@@ -114,98 +138,286 @@ class CParamStringArray::Index {
   size_t m_used = 0;
 };
 
-CParamStringArray::CParamStringArray() = default;
-CParamStringArray::~CParamStringArray() = default;
+// Stores the segments of a body copy as the scan finds them: trimmed, with
+// NULs written behind each key and value, so that the pairs are slices of
+// the copy. With an index, keys are hashed a batch at a time, so that their
+// index slots can be fetched into the cache together.
+class CParamStringArray::BodyReader {
+ public:
+  BodyReader(CParamStringArray& store, char* copy) : m_store(store), m_copy(copy) {}
 
-int CParamStringArray::Find(const char* key, uint32_t print, uint64_t hash) const {
-  if (m_index) return m_index->Find(m_pairs, key, hash);
-  for (size_t i = 0; i < m_prints.size(); ++i)
-    if (m_prints[i] == print && brivane::platform::MbsICmp(m_pairs[i].m_strKey, key) == 0)
-      return static_cast<int>(i);
+  // The scan's sink.
+  bool operator()(const brivane::store::RawSegment& segment) {
+    Text t;
+    if (!Trim(segment, t)) return true;
+    if (!m_store.m_index) {
+      m_used += m_store.StoreLinear(t.key, t.keyLength, t.value, t.valueLength);
+      return true;
+    }
+    t.hash = brivane::FoldedKeyHash(t.key);
+    m_store.m_index->Prefetch(t.hash);
+    m_batch[m_count++] = t;
+    if (m_count == kBatch) Flush();
+    return true;
+  }
+
+  // Stores what is pending; returns how many pairs took a text of the copy.
+  int Finish() {
+    Flush();
+    return m_used;
+  }
+
+ private:
+  // A pair's trimmed texts, in the copy.
+  struct Text {
+    char* key;
+    char* value;
+    uint32_t keyLength;
+    uint32_t valueLength;
+    uint64_t hash;
+  };
+
+  void Flush() {
+    for (int i = 0; i < m_count; ++i) {
+      const Text& t = m_batch[i];
+      m_used += m_store.StoreText(t.key, t.keyLength, t.value, t.valueLength, t.hash);
+    }
+    m_count = 0;
+  }
+
+  // The trimmed texts of a segment; false for an empty key, which stores
+  // nothing.
+  bool Trim(const brivane::store::RawSegment& raw, Text& text) const {
+    text.key = m_copy + raw.key;
+    text.keyLength = TrimText(text.key, m_copy + raw.keyEnd);
+    if (text.keyLength == 0) return false;
+    text.value = m_copy + raw.value;
+    text.valueLength = TrimText(text.value, m_copy + raw.valueEnd);
+    return true;
+  }
+
+  CParamStringArray& m_store;
+  char* const m_copy;
+  int m_used = 0;
+  Text m_batch[kBatch];
+  int m_count = 0;
+};
+
+CParamStringArray::CParamStringArray()
+    : m_heap(nullptr),
+      m_slots(nullptr),
+      m_size(0),
+      m_capacity(0),
+      m_printBits(0),
+      m_ownsHeap(true),
+      m_ownsTable(false) {}
+
+CParamStringArray::CParamStringArray(CPrivateHeap* heap) : CParamStringArray() {
+  m_heap = heap;
+  m_ownsHeap = false;
+}
+
+CParamStringArray::~CParamStringArray() {
+  if (m_ownsTable) ::operator delete(m_slots);
+  if (m_ownsHeap) delete m_heap;
+}
+
+CPrivateHeap* CParamStringArray::Heap() {
+  if (!m_heap) m_heap = new (std::nothrow) CPrivateHeap(kPosHeapInitialSize, kPosHeapMaximumSize);
+  return m_heap;
+}
+
+size_t CParamStringArray::TableBytes(int capacity) {
+  return static_cast<size_t>(capacity) * (sizeof(Slot) + sizeof(uint32_t));
+}
+
+inline uint32_t* CParamStringArray::Prints() const {
+  return reinterpret_cast<uint32_t*>(m_slots + m_capacity);
+}
+
+// Moves the pairs into `table` (NULL with capacity 0 for none); `owned` when
+// it is a block of the general heap, given back when the table moves on.
+void CParamStringArray::AdoptTable(void* table, int capacity, bool owned) {
+  Slot* slots = static_cast<Slot*>(table);
+  if (m_size > 0) {
+    std::memcpy(slots, m_slots, static_cast<size_t>(m_size) * sizeof(Slot));
+    std::memcpy(slots + capacity, Prints(), static_cast<size_t>(m_size) * sizeof(uint32_t));
+  }
+  if (m_ownsTable) ::operator delete(m_slots);
+  m_slots = slots;
+  m_capacity = capacity;
+  m_ownsTable = owned;
+}
+
+bool CParamStringArray::Grow() {
+  const int capacity = m_capacity < kFirstCapacity ? kFirstCapacity : 2 * m_capacity;
+  void* table = ::operator new(TableBytes(capacity), std::nothrow);
+  if (!table) return false;
+  AdoptTable(table, capacity, true);
+  return true;
+}
+
+void CParamStringArray::BuildIndex() {
+  try {
+    std::unique_ptr<Index> index(new Index(static_cast<size_t>(m_size)));
+    for (int i = 0; i < m_size; ++i) index->Insert(brivane::FoldedKeyHash(m_slots[i].key), i);
+    m_index = std::move(index);
+  } catch (const std::bad_alloc&) {
+    // The linear search stays: slower, with the same answers.
+  }
+}
+
+// Where `key` is among the pairs of a store without an index, or -1.
+inline int CParamStringArray::FindLinear(const char* key, uint32_t print) const {
+  if (!(m_printBits & PrintBit(print))) return -1;
+  const uint32_t* prints = Prints();
+  for (int i = 0; i < m_size; ++i)
+    if (prints[i] == print && brivane::platform::MbsICmp(m_slots[i].key, key) == 0) return i;
   return -1;
+}
+
+// Where a NUL-terminated key of `length` bytes is, or -1; `print` and `hash`
+// are set for Append.
+int CParamStringArray::Locate(const char* key, size_t length, uint32_t& print,
+                              uint64_t& hash) const {
+  print = m_index ? 0 : Fingerprint(key, length);
+  hash = m_index ? brivane::FoldedKeyHash(key) : kNoHash;
+  return m_index ? m_index->Find(m_slots, key, hash) : FindLinear(key, print);
+}
+
+// Appends a pair; `hash` must be the key's whenever the store has an index.
+// Returns false, with the store unchanged, when memory runs out.
+inline bool CParamStringArray::Append(const Slot& slot, uint32_t print, uint64_t hash) {
+  if (m_size == m_capacity || m_index || m_size == kIndexThreshold)
+    return AppendSlowly(slot, print, hash);
+  Place(slot, print);
+  return true;
+}
+
+// Puts a pair behind the last; requires room in the table.
+inline void CParamStringArray::Place(const Slot& slot, uint32_t print) {
+  m_slots[m_size] = slot;
+  Prints()[m_size] = print;
+  m_printBits |= PrintBit(print);
+  ++m_size;
+}
+
+// Append's way when the table is full, or the store has an index or is
+// about to need one.
+bool CParamStringArray::AppendSlowly(const Slot& slot, uint32_t print, uint64_t hash) {
+  if (m_size == m_capacity && !Grow()) return false;
+  if (m_index) {
+    try {
+      m_index->Insert(hash, m_size);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  Place(slot, print);
+  if (!m_index && m_size > kIndexThreshold) BuildIndex();
+  return true;
+}
+
+// Stores texts of a body copy in a store with an index; `hash` is the key's.
+// Returns 1 when they were taken, 0 when memory ran out.
+int CParamStringArray::StoreText(char* key, uint32_t keyLength, char* value, uint32_t valueLength,
+                                 uint64_t hash) {
+  const int found = m_index->Find(m_slots, key, hash);
+  if (found >= 0) return TakeValue(m_slots[found], value, valueLength);
+  return AppendSlowly(Slot{key, value, keyLength, valueLength, 0}, 0, hash) ? 1 : 0;
+}
+
+// The same in a store without an index, the way of every ordinary body.
+inline int CParamStringArray::StoreLinear(char* key, uint32_t keyLength, char* value,
+                                          uint32_t valueLength) {
+  const uint32_t print = Fingerprint(key, keyLength);
+  const int found = FindLinear(key, print);
+  if (found >= 0) return TakeValue(m_slots[found], value, valueLength);
+  if (m_size == m_capacity || m_size == kIndexThreshold)
+    return AppendSlowly(Slot{key, value, keyLength, valueLength, 0}, print, kNoHash) ? 1 : 0;
+  m_slots[m_size] = Slot{key, value, keyLength, valueLength, 0};
+  Prints()[m_size++] = print;
+  m_printBits |= PrintBit(print);
+  return 1;
+}
+
+// Makes a text of a body copy the value of `slot`; returns 1.
+inline int CParamStringArray::TakeValue(Slot& slot, char* value, uint32_t valueLength) {
+  if (slot.ownsValue) m_heap->Free(slot.value);
+  slot.value = value;
+  slot.valueLength = valueLength;
+  slot.ownsValue = 0;
+  return 1;
+}
+
+// Replaces a pair's value with a copy of `value`: in place when it fits,
+// else in a block of its own.
+int CParamStringArray::SetValue(Slot& slot, const char* value, size_t length) {
+  if (length <= slot.valueLength) {
+    std::memmove(slot.value, value, length);
+    slot.value[length] = '\0';
+    slot.valueLength = static_cast<uint32_t>(length);
+    return 1;
+  }
+  char* text = static_cast<char*>(m_heap->Alloc(length + 1));
+  if (!text) return 0;
+  std::memcpy(text, value, length + 1);
+  if (slot.ownsValue) m_heap->Free(slot.value);
+  slot.value = text;
+  slot.valueLength = static_cast<uint32_t>(length);
+  slot.ownsValue = 1;
+  return 1;
+}
+
+// Appends a new pair whose texts share one block of the heap.
+int CParamStringArray::AppendCopy(const char* key, size_t keyLength, const char* value,
+                                  size_t valueLength, uint32_t print, uint64_t hash) {
+  CPrivateHeap* heap = Heap();
+  char* text = heap ? static_cast<char*>(heap->Alloc(keyLength + valueLength + 2)) : nullptr;
+  if (!text) return 0;
+  std::memcpy(text, key, keyLength + 1);
+  std::memcpy(text + keyLength + 1, value, valueLength + 1);
+  const Slot slot = {text, text + keyLength + 1, static_cast<uint32_t>(keyLength),
+                     static_cast<uint32_t>(valueLength), 0};
+  if (Append(slot, print, hash)) return 1;
+  heap->Free(text);
+  return 0;
 }
 
 CString CParamStringArray::GetData(const char* key) const {
   if (!key) key = "";
-  const int found = m_index ? Find(key, 0, brivane::FoldedKeyHash(key))
-                            : Find(key, Fingerprint(key, std::strlen(key)), kNoHash);
+  uint32_t print;
+  uint64_t hash;
+  const int found = Locate(key, std::strlen(key), print, hash);
   if (found < 0)
     throw CPosFindException(key, "CParamStringArray::GetData", BRIVANE_SOURCE_FILE, __LINE__);
-  return m_pairs[static_cast<size_t>(found)].m_strValue;
-}
-
-// Stores one pair; `hash` must be the key's hash whenever the store has an
-// index. Throws std::bad_alloc with the store unchanged.
-int CParamStringArray::Store(const Segment& segment, uint64_t hash) {
-  const uint32_t print =
-      m_index ? 0 : Fingerprint(segment.key, static_cast<size_t>(segment.keyLength));
-  const int found = Find(segment.key, print, hash);
-  if (found >= 0) {
-    m_pairs[static_cast<size_t>(found)].m_strValue = CString(segment.value, segment.valueLength);
-    return 1;
-  }
-  m_pairs.emplace_back(segment.key, segment.keyLength, segment.value, segment.valueLength);
-  try {
-    if (m_index) {
-      m_index->Insert(hash, static_cast<int>(m_pairs.size()) - 1);
-    } else if (m_pairs.size() > kIndexThreshold) {
-      std::unique_ptr<Index> index(new Index(m_pairs.size()));
-      for (size_t i = 0; i < m_pairs.size(); ++i)
-        index->Insert(brivane::FoldedKeyHash(m_pairs[i].m_strKey), static_cast<int>(i));
-      m_index = std::move(index);
-      std::vector<uint32_t>().swap(m_prints);
-    } else {
-      m_prints.push_back(print);
-    }
-  } catch (...) {
-    m_pairs.pop_back();
-    throw;
-  }
-  return 1;
+  return CString(m_slots[found].value, static_cast<int>(m_slots[found].valueLength));
 }
 
 int CParamStringArray::SetData(const char* key, const char* value) {
   if (!key) key = "";
   if (!value) value = "";
-  try {
-    const Segment segment = {key, static_cast<int>(std::strlen(key)), value,
-                             static_cast<int>(std::strlen(value))};
-    return Store(segment, m_index ? brivane::FoldedKeyHash(key) : kNoHash);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-}
-
-void CParamStringArray::StoreBatch(const Segment* segments, int count) {
-  uint64_t hashes[kBatch];
-  const bool hashed = m_index != nullptr;
-  if (hashed) {
-    for (int i = 0; i < count; ++i) {
-      hashes[i] = brivane::FoldedKeyHash(segments[i].key);
-      m_index->Prefetch(hashes[i]);
-    }
-  }
-  for (int i = 0; i < count; ++i) {
-    try {
-      // The index may come into being within the batch.
-      const uint64_t hash =
-          hashed ? hashes[i] : (m_index ? brivane::FoldedKeyHash(segments[i].key) : kNoHash);
-      Store(segments[i], hash);
-    } catch (const std::bad_alloc&) {
-      // As SetData: a pair that cannot be stored is left out.
-    }
-  }
+  const size_t keyLength = std::strlen(key);
+  const size_t valueLength = std::strlen(value);
+  uint32_t print;
+  uint64_t hash;
+  const int found = Locate(key, keyLength, print, hash);
+  if (found >= 0) return SetValue(m_slots[found], value, valueLength);
+  return AppendCopy(key, keyLength, value, valueLength, print, hash);
 }
 
 int CParamStringArray::GetMaxNum(const char* prefix) const {
   if (!prefix) prefix = "";
   const size_t n = std::strlen(prefix);
+  const bool ascii = IsAscii(prefix);
   int result = 0;
-  for (const CParamPair& pair : m_pairs) {
-    const CString& key = pair.m_strKey;
-    if (static_cast<size_t>(key.GetLength()) < n) continue;
-    if (brivane::platform::MbsNbICmp(key, prefix, n) != 0) continue;
-    const int number = brivane::numeric::ReadAtoi32(key.c_str() + n);
+  for (int i = 0; i < m_size; ++i) {
+    const Slot& slot = m_slots[i];
+    if (slot.keyLength < n) continue;
+    if (ascii ? !AsciiPrefixMatches(slot.key, prefix, n)
+              : brivane::platform::MbsNbICmp(slot.key, prefix, n) != 0)
+      continue;
+    const int number = brivane::numeric::ReadAtoi32(slot.key + n);
     if (number >= result) result = number;
   }
   return result;
@@ -240,11 +452,11 @@ std::vector<int> CParamStringArray::GetIndexes(const char* prefix) const {
   const size_t n = std::strlen(prefix);
   std::vector<int> indexes;
   for (int i = 0; i < GetSize(); ++i) {
-    const CString& key = PairAt(i).m_strKey;
-    const size_t length = static_cast<size_t>(key.GetLength());
+    const Slot& slot = m_slots[i];
+    const size_t length = slot.keyLength;
     int index = 0;
-    if (length > n && brivane::platform::MbsNbICmp(key, prefix, n) == 0 &&
-        ReadWrittenIndex(key.c_str() + n, length - n, index))
+    if (length > n && brivane::platform::MbsNbICmp(slot.key, prefix, n) == 0 &&
+        ReadWrittenIndex(slot.key + n, length - n, index))
       indexes.push_back(index);
   }
   // Unique keys give each index once already; unique() keeps the promise
@@ -254,61 +466,46 @@ std::vector<int> CParamStringArray::GetIndexes(const char* prefix) const {
   return indexes;
 }
 
-int CParamStringArray::GetSize() const { return static_cast<int>(m_pairs.size()); }
+int CParamStringArray::GetSize() const { return m_size; }
 
 int CParamStringArray::GetAt(int index, CString& key, CString& value) const {
-  if (index < 0 || index >= GetSize()) return 0;
-  key = m_pairs[static_cast<size_t>(index)].m_strKey;
-  value = m_pairs[static_cast<size_t>(index)].m_strValue;
+  if (index < 0 || index >= m_size) return 0;
+  key = CString(m_slots[index].key, static_cast<int>(m_slots[index].keyLength));
+  value = CString(m_slots[index].value, static_cast<int>(m_slots[index].valueLength));
   return 1;
 }
 
-// Makes room at once for the pairs of an ordinary body (one "#" per pair at
-// most); a hostile body with many bare "#" gets no more than a modest start.
-void CParamStringArray::ReserveFor(const char* body, int length) {
-  const size_t kMostAtOnce = 256;
-  size_t segments = 0;
-  const char* end = body + length;
-  for (const char* p = body; segments < kMostAtOnce; ++p, ++segments) {
-    p = static_cast<const char*>(std::memchr(p, '#', static_cast<size_t>(end - p)));
-    if (!p) break;
-  }
-  try {
-    m_pairs.reserve(m_pairs.size() + segments);
-    if (!m_index) m_prints.reserve(m_pairs.capacity());
-  } catch (const std::bad_alloc&) {
-    // Only an optimisation: the pairs still grow one by one.
-  }
+CParamPair CParamStringArray::PairAt(int index) const {
+  const Slot& slot = m_slots[index];
+  return CParamPair(slot.key, static_cast<int>(slot.keyLength), slot.value,
+                    static_cast<int>(slot.valueLength));
 }
 
-void CParamStringArray::ReadBody(const char* body, int length, char* scratch) {
-  if (length <= 0) return;
-  std::memcpy(scratch, body, static_cast<size_t>(length));
-  scratch[length] = '\0';
-  ReserveFor(scratch, length);
-  Segment batch[kBatch];
-  int pending = 0;
-  char* const end = scratch + length;
-  // Each "#" ends a segment; its first "=" ends the key. A NUL ends the key
-  // or value text it stands in; bytes after the last "#" are dropped.
-  for (char* segment = scratch; segment < end;) {
-    char* hash = static_cast<char*>(std::memchr(segment, '#', static_cast<size_t>(end - segment)));
-    if (!hash) break;
-    *hash = '\0';
-    char* equals =
-        static_cast<char*>(std::memchr(segment, '=', static_cast<size_t>(hash - segment)));
-    if (equals) {
-      *equals = '\0';
-      Segment s;
-      s.key = TrimInPlace(segment, s.keyLength);
-      s.value = TrimInPlace(equals + 1, s.valueLength);
-      if (s.keyLength > 0) batch[pending++] = s;
-      if (pending == kBatch) {
-        StoreBatch(batch, pending);
-        pending = 0;
-      }
-    }
-    segment = hash + 1;
+// The body is copied behind the first table of a store that has none, sized
+// by the segments the body can hold. A body without segments is only tried
+// for room: nothing would point into its copy.
+int CParamStringArray::ReadBody(const char* body, int length) {
+  if (length < 0 || (length > 0 && !body)) return 0;
+  if (length == 0) return 1;
+  const size_t size = static_cast<size_t>(length);
+  const size_t segments = brivane::store::CountHashes(body, size, kIndexThreshold);
+  const int capacity = m_capacity == 0 ? static_cast<int>(segments) : 0;
+  CPrivateHeap* heap = Heap();
+  char* block = heap ? static_cast<char*>(heap->Alloc(TableBytes(capacity) + size + 1)) : nullptr;
+  if (!block) return 0;
+  char* copy = block + TableBytes(capacity);
+  if (segments > 0) {
+    std::memcpy(copy, body, size);
+    copy[size] = '\0';
+    if (capacity > 0) AdoptTable(block, capacity, false);
+    BodyReader reader(*this, copy);
+    brivane::store::ScanSegments(copy, size, reader);
+    if (reader.Finish() > 0) return 1;
   }
-  StoreBatch(batch, pending);
+  if (capacity > 0) {  // still empty: it held nothing of this body
+    m_slots = nullptr;
+    m_capacity = 0;
+  }
+  heap->Free(block);
+  return 1;
 }

@@ -100,14 +100,15 @@ void Walker::NoteFirstOpening(const TextView& text, uint64_t frameOpen) {
 bool Walker::TakeGap(const TextView& text, uint64_t to, CPosReaderItem& item) {
   Glean(text, m_gleaned, to);
   if (m_firstByte == kNone) return false;
-  item.bCommand = FALSE;
-  item.nBegin = m_firstByte;
-  item.nEnd = m_lastByte;
-  item.pCommand = nullptr;
-  item.nReason = m_firstFate == pofTooLong ? psrTooLong : psrNoFrame;
-  item.nFirst = m_firstFate;
-  item.strTag = m_firstTag;
-  item.strText = m_excerpt.Left(static_cast<int>(Min(m_lastByte - m_firstByte, kPosReaderExcerpt)));
+  item = CPosReaderItem{
+      FALSE,
+      m_firstByte,
+      m_lastByte,
+      nullptr,
+      m_firstFate == pofTooLong ? psrTooLong : psrNoFrame,
+      m_firstFate,
+      m_firstTag,
+      m_excerpt.Left(static_cast<int>(Min(m_lastByte - m_firstByte, kPosReaderExcerpt)))};
   return true;
 }
 
@@ -128,14 +129,8 @@ bool Walker::TakeFrame(const TextView& text, const FramePosition& frame, CPosRea
   CPosCommandBase* command = nullptr;
   const ParseStatus status = MakeCommand(text.At(frame.open), shape, command);
   if (command) {
-    item.bCommand = TRUE;
-    item.nBegin = frame.open;
-    item.nEnd = frame.closeEnd + 1;
-    item.pCommand = command;
-    item.nReason = psrNoFrame;
-    item.nFirst = pofNone;
-    item.strTag.Empty();
-    item.strText.Empty();
+    item =
+        CPosReaderItem{TRUE, frame.open, frame.closeEnd + 1, command, psrNoFrame, pofNone, {}, {}};
     Passed(frame);
   } else {
     SkipFrame(text, frame, status == ParseStatus::kUnknownTag ? psrUnknownTag : psrNotCreated,
@@ -146,14 +141,16 @@ bool Walker::TakeFrame(const TextView& text, const FramePosition& frame, CPosRea
 
 void Walker::SkipFrame(const TextView& text, const FramePosition& frame, tagPosSkipReason reason,
                        CPosReaderItem& item) {
-  item.bCommand = FALSE;
-  item.nBegin = frame.open;
-  item.nEnd = frame.closeEnd + 1;
-  item.pCommand = nullptr;
-  item.nReason = reason;
-  item.nFirst = pofNone;
-  item.strTag = Bytes(text, frame.open, Min(frame.openEnd - frame.open + 1, kPosReaderExcerpt));
-  item.strText = Bytes(text, frame.open, Min(item.nEnd - item.nBegin, kPosReaderExcerpt));
+  const uint64_t end = frame.closeEnd + 1;
+  item = CPosReaderItem{
+      FALSE,
+      frame.open,
+      end,
+      nullptr,
+      reason,
+      pofNone,
+      Bytes(text, frame.open, Min(frame.openEnd - frame.open + 1, kPosReaderExcerpt)),
+      Bytes(text, frame.open, Min(end - frame.open, kPosReaderExcerpt))};
   Passed(frame);
 }
 

@@ -8,11 +8,7 @@
 
 namespace {
 
-using brivane::logline::DumpLength;
-using brivane::logline::DumpLineLength;
-using brivane::logline::FormatDump;
-using brivane::logline::FormatDumpLine;
-using brivane::logline::HeaderLine;
+using namespace brivane::logline;
 using logtest::PrintfDumpLine;
 using logtest::PrintfHeader;
 

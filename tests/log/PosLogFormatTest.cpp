@@ -79,22 +79,22 @@ TEST_F(PosLogFormat, TimestampIsTheLocalDayAndTime) {
 TEST_F(PosLogFormat, DumpLines) {
   struct Case {
     std::string bytes;
-    std::vector<std::string> lines;
+    std::string dump;  // its lines one after another
   };
   const Case cases[] = {
-      {"", {}},
+      {"", ""},
       {"[MiniLabStatus]#",
-       {"\t5B 4D 69 6E 69 4C 61 62 53 74 61 74 75 73 5D 23   [MiniLabStatus]#\r\n"}},
+       "\t5B 4D 69 6E 69 4C 61 62 53 74 61 74 75 73 5D 23   [MiniLabStatus]#\r\n"},
       {"[MiniLabStatus]#X",
-       {"\t5B 4D 69 6E 69 4C 61 62 53 74 61 74 75 73 5D 23   [MiniLabStatus]#\r\n",
-        "\t58                                                X\r\n"}},
+       "\t5B 4D 69 6E 69 4C 61 62 53 74 61 74 75 73 5D 23   [MiniLabStatus]#\r\n"
+       "\t58                                                X\r\n"},
       {std::string("\x0D\x0A\x00\x81", 4),
-       {"\t0D 0A 00 81                                       ....\r\n"}},
+       "\t0D 0A 00 81                                       ....\r\n"},
       {std::string("\x1F\x20\x7E\x7F\x80\xFF", 6),
-       {"\t1F 20 7E 7F 80 FF                                 . ~...\r\n"}},
+       "\t1F 20 7E 7F 80 FF                                 . ~...\r\n"},
       {std::string(32, 'a'),
-       {"\t61 61 61 61 61 61 61 61 61 61 61 61 61 61 61 61   aaaaaaaaaaaaaaaa\r\n",
-        "\t61 61 61 61 61 61 61 61 61 61 61 61 61 61 61 61   aaaaaaaaaaaaaaaa\r\n"}},
+       "\t61 61 61 61 61 61 61 61 61 61 61 61 61 61 61 61   aaaaaaaaaaaaaaaa\r\n"
+       "\t61 61 61 61 61 61 61 61 61 61 61 61 61 61 61 61   aaaaaaaaaaaaaaaa\r\n"},
   };
   for (const Case& c : cases) {
     const size_t before = Written().size();
@@ -103,9 +103,7 @@ TEST_F(PosLogFormat, DumpLines) {
     const std::string header = "[x.cpp][   1] m\r\n";
     ASSERT_EQ(AfterTimestamp(entry).substr(0, header.size()), header);
     std::string dump = entry.substr(kTimestampLength + header.size());
-    std::string expected;
-    for (const std::string& line : c.lines) expected += line;
-    EXPECT_EQ(dump, expected) << "dump of " << c.bytes.size() << " bytes";
+    EXPECT_EQ(dump, c.dump) << "dump of " << c.bytes.size() << " bytes";
   }
 }
 

@@ -12,8 +12,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs Read(const std::string& body) {
   CParamStringArray store;
-  std::vector<char> scratch(body.size() + 1);
-  store.ReadBody(body.data(), static_cast<int>(body.size()), scratch.data());
+  EXPECT_EQ(store.ReadBody(body.data(), static_cast<int>(body.size())), 1);
   Pairs out;
   CString key, value;
   for (int i = 0; store.GetAt(i, key, value); ++i) out.emplace_back(key.c_str(), value.c_str());
@@ -117,8 +116,7 @@ TEST(ParamStringArray, LargeStoreBehavesLikeSmall) {
   for (int i = 0; i < 100000; ++i)
     body += "Key" + std::to_string(i) + "=v" + std::to_string(i) + "#";
   body += "KEY5=again#key99999=last#";
-  std::vector<char> scratch(body.size() + 1);
-  store.ReadBody(body.data(), static_cast<int>(body.size()), scratch.data());
+  ASSERT_EQ(store.ReadBody(body.data(), static_cast<int>(body.size())), 1);
   EXPECT_EQ(store.GetSize(), 100000);
   EXPECT_STREQ(store.GetData("key5"), "again");
   EXPECT_STREQ(store.GetData("KEY99999"), "last");

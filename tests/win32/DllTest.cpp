@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "log/Messages.h"
 #include "win32/ExpectedLog.h"
 
 namespace {
@@ -65,14 +66,14 @@ TEST(DllHost, ParsesTheSampleAndLeavesTheLogByteForByte) {
     ASSERT_NE(end, std::string::npos);
     const std::string frame = text.substr(at, end - at);
     const std::string tag = TagOf(frame);
-    expected.Entry("PosCommandCreate.cpp", 108, brivane_test::kMsgParseStart + tag, frame);
-    expected.Entry("PosCommandCreate.cpp", 128, brivane_test::kMsgParseDone + tag);
-    expected.Entry("PosCommandBase.cpp", 166, brivane_test::kMsgTextBuilt + tag,
+    expected.Entry("PosCommandCreate.cpp", 108, brivane::messages::kMsgParseStart + tag, frame);
+    expected.Entry("PosCommandCreate.cpp", 128, brivane::messages::kMsgParseDone + tag);
+    expected.Entry("PosCommandBase.cpp", 166, brivane::messages::kMsgTextBuilt + tag,
                    frame + "\r\n" + std::string(1, '\0'));
     ++commands;
     at = end + 2;
   }
-  expected.Entry("PosCommandCreate.cpp", 185, brivane_test::kMsgNoOpening);
+  expected.Entry("PosCommandCreate.cpp", 185, brivane::messages::kMsgNoOpening);
   EXPECT_EQ(commands, 28);
   EXPECT_EQ(expected.Compare(ReadAll(logPath)), "");
 }
@@ -130,9 +131,9 @@ TEST(DllReload, EachLoadBuildsAndEachUnloadReleasesHeapAndLog) {
     EXPECT_EQ(command->GetClassType(), ctQuitProcess);
     EXPECT_EQ(offset, static_cast<int>(frame.size()));
     expected.Entry("PosCommandCreate.cpp", 108,
-                   brivane_test::kMsgParseStart + std::string("[QuitProcess]"), frame);
+                   brivane::messages::kMsgParseStart + std::string("[QuitProcess]"), frame);
     expected.Entry("PosCommandCreate.cpp", 128,
-                   brivane_test::kMsgParseDone + std::string("[QuitProcess]"));
+                   brivane::messages::kMsgParseDone + std::string("[QuitProcess]"));
     // Every other round leaves its command to the unload, which loses it
     // with the shared heap.
     if (round % 2 == 0) destroy(command);

@@ -71,14 +71,10 @@ class ExpectedLog {
 
   static std::string Printable(const std::string& bytes) {
     std::string out;
+    char shown[8];
     for (unsigned char byte : bytes) {
-      if (byte >= 0x20 && byte <= 0x7E) {
-        out += static_cast<char>(byte);
-      } else {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        out += escaped;
-      }
+      std::snprintf(shown, sizeof shown, byte >= 0x20 && byte <= 0x7E ? "%c" : "\\x%02X", byte);
+      out += shown;
     }
     return out;
   }
@@ -102,19 +98,6 @@ class ExpectedLog {
 
   std::string m_image;
 };
-
-// The framework's messages, in code page 932.
-// "コマンド解析開始"
-const char kMsgParseStart[] = "\x83\x52\x83\x7D\x83\x93\x83\x68\x89\xF0\x90\xCD\x8A\x4A\x8E\x6E";
-// "コマンド解析完了"
-const char kMsgParseDone[] = "\x83\x52\x83\x7D\x83\x93\x83\x68\x89\xF0\x90\xCD\x8A\xAE\x97\xB9";
-// "コマンド文字列作成完了"
-const char kMsgTextBuilt[] =
-    "\x83\x52\x83\x7D\x83\x93\x83\x68\x95\xB6\x8E\x9A\x97\xF1\x8D\xEC\x90\xAC\x8A\xAE\x97\xB9";
-// "コマンド開始位置 [ 検出エラー"
-const char kMsgNoOpening[] =
-    "\x83\x52\x83\x7D\x83\x93\x83\x68\x8A\x4A\x8E\x6E\x88\xCA\x92\x75 [ "
-    "\x8C\x9F\x8F\x6F\x83\x47\x83\x89\x81\x5B";
 
 }  // namespace brivane_test
 

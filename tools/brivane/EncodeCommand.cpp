@@ -84,8 +84,8 @@ bool Put(CPosCommandBase& command, const CPosCommandSchema& schema, const std::s
 }  // namespace
 
 int RunEncode(const std::vector<std::string>& argv, Output& out, std::FILE* err) {
-  Args args;
   int status = kExitOk;
+  Args args;
   if (!ParseCommandLine({"encode", kHelp, {{"output", 'o', true}}}, argv, out, err, args, status))
     return status;
   if (args.operands.empty()) return UsageError(err, "encode", "no class given");

@@ -279,12 +279,38 @@ def _put_text(field, value):
 
 # ---- Commands --------------------------------------------------------------------
 
-class Command:
+class _Owned:
+    """An object that holds what the library allocated, given back by close(),
+    by leaving a with block, or when the object is collected. A subclass names
+    its free function as `_free`, a class attribute so that a collection at
+    interpreter exit still has it."""
+
+    __slots__ = ()
+
+    def close(self):
+        """Gives the object's handle back; the object cannot be used after."""
+        handle = getattr(self, "_handle", None)  # None when __init__ failed
+        if handle:
+            self._free(handle)
+            self._handle = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def __del__(self):
+        self.close()
+
+
+class Command(_Owned):
     """A protocol command. Made by Command.new or Command.parse; released by
     close(), by leaving a with block, or when it is garbage collected. Used by
     one thread at a time."""
 
     __slots__ = ("_handle", "_class")
+    _free = staticmethod(lib.brv_command_free)
 
     def __init__(self, handle):
         """Takes ownership of a brv_command pointer; use new() or parse()."""
@@ -308,22 +334,6 @@ class Command:
         handle = ctypes.c_void_p()
         _check(lib.brv_parse(data, len(data), ctypes.byref(at), ctypes.byref(handle)))
         return cls(handle.value), at.value
-
-    def close(self, _free=lib.brv_command_free):
-        """Releases the command; it cannot be used after. (The free function is
-        bound here so that a collection at interpreter exit still has it.)"""
-        if self._handle:
-            _free(self._handle)
-            self._handle = None
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.close()
-
-    def __del__(self):
-        self.close()
 
     @property
     def _live(self):
@@ -459,13 +469,15 @@ def parse(data):
         yield _item(status, handle, skip)
 
 
-class Reader:
+class Reader(_Owned):
     """Commands out of a stream that arrives in pieces (a socket): feed() what
     arrives, then take the items the bytes decide from items(); finish() at the
     stream's end. The items are those parse() gives for the whole text,
     however the stream is cut; each comes at most `max_frame` bytes (0: the
     default, 5 MiB) after its opening, and the reader holds no more than that
     and the last piece. A NUL byte ends a text."""
+
+    _free = staticmethod(lib.brv_reader_free)
 
     def __init__(self, max_frame=0):
         handle = ctypes.c_void_p()
@@ -495,17 +507,3 @@ class Reader:
                 return
             yield _item(status, handle, skip)
 
-    def close(self, _free=lib.brv_reader_free):
-        """Frees the reader."""
-        if self._handle:
-            _free(self._handle)
-            self._handle = None
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.close()
-
-    def __del__(self):
-        self.close()

@@ -1,5 +1,7 @@
 #include "platform/System.h"
 
+#include "platform/TextBuffer.h"
+
 #include <time.h>
 #include <unistd.h>
 
@@ -12,20 +14,6 @@ namespace platform {
 namespace {
 
 const char kSeparator = '/';
-
-void ClearBuffer(char* buffer, size_t size) {
-  if (buffer && size > 0) buffer[0] = '\0';
-}
-
-bool CopyIfFits(const char* text, char* buffer, size_t size) {
-  const size_t length = std::strlen(text);
-  if (length >= size) {
-    ClearBuffer(buffer, size);
-    return false;
-  }
-  std::memcpy(buffer, text, length + 1);
-  return true;
-}
 
 }  // namespace
 

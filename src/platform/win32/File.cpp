@@ -1,22 +1,11 @@
 #include "platform/File.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 #include <cstdint>
 
 namespace brivane {
 namespace platform {
-
-namespace {
-
-// The handle is kept as an integer so that File.h needs no OS header;
-// INVALID_HANDLE_VALUE maps to -1, the "none" value.
-HANDLE ToHandle(long long value) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(value)); }
-
-}  // namespace
 
 bool OutputFile::Create(const char* path) {
   Close();

@@ -1,9 +1,6 @@
 #include "platform/MappedFile.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 #include <cstdint>
 
@@ -11,8 +8,6 @@ namespace brivane {
 namespace platform {
 
 namespace {
-
-HANDLE ToHandle(long long value) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(value)); }
 
 // FILE_FLAG_OPEN_REPARSE_POINT opens a link or junction planted at the path
 // itself instead of what it points to, so that the check below can turn it

@@ -1,10 +1,10 @@
 #include "platform/System.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <shlwapi.h>
-#include <windows.h>
+#include "platform/TextBuffer.h"
+
+#include "platform/win32/Windows.h"
+
+#include <shlwapi.h>  // after windows.h, which it needs
 
 #include <cstring>
 
@@ -12,10 +12,6 @@ namespace brivane {
 namespace platform {
 
 namespace {
-
-void ClearBuffer(char* buffer, size_t size) {
-  if (buffer && size > 0) buffer[0] = '\0';
-}
 
 // The Win32 calls take DWORD sizes; a larger buffer is simply not all used.
 DWORD ToDword(size_t size) { return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(size); }
@@ -64,13 +60,7 @@ bool JoinPath(const char* directory, const char* name, char* buffer, size_t size
     ClearBuffer(buffer, size);
     return false;
   }
-  const size_t length = std::strlen(joined);
-  if (length >= size) {
-    ClearBuffer(buffer, size);
-    return false;
-  }
-  std::memcpy(buffer, joined, length + 1);
-  return true;
+  return CopyIfFits(joined, buffer, size);
 }
 
 const char* LastPathComponent(const char* path) {

@@ -1,8 +1,5 @@
 // UTF-16 to code page 932 by the system's own conversion.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 #include <string>
 

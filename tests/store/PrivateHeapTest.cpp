@@ -2,6 +2,8 @@
 #include <brivane/PosCommandCreate.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "runtime/SharedHeap.h"
@@ -20,6 +22,36 @@ TEST(PrivateHeap, HonoursItsMaximumAndFreesBlocks) {
   heap.Free(nullptr);
   EXPECT_EQ(heap.Alloc(static_cast<size_t>(-1)), nullptr);
   // b is left for the destructor to free.
+}
+
+// Several threads on one small heap: no block is handed out twice, the
+// maximum holds throughout, and every byte comes back.
+TEST(PrivateHeap, ServesSeveralThreadsAtOnce) {
+  const size_t maximum = 0x10000;
+  CPrivateHeap heap(0x1000, maximum);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&heap, t] {
+      std::vector<unsigned char*> mine;
+      for (int i = 0; i < 20000; ++i) {
+        const size_t size = 1 + static_cast<size_t>((i * 7919 + t) % 700);
+        if (auto* block = static_cast<unsigned char*>(heap.Alloc(size))) {
+          std::memset(block, t, size);
+          mine.push_back(block);
+        }
+        if (mine.size() > 8 || (i % 3 == 0 && !mine.empty())) {
+          EXPECT_EQ(mine.front()[0], t) << "a block was handed out twice";
+          heap.Free(mine.front());
+          mine.erase(mine.begin());
+        }
+      }
+      for (unsigned char* block : mine) heap.Free(block);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  void* all = heap.Alloc(maximum - 64);
+  EXPECT_NE(all, nullptr) << "room was lost";
+  EXPECT_EQ(heap.Alloc(64), nullptr);
 }
 
 TEST(SharedHeap, CommandsStopAtItsMaximumAndComeBackAfterDeletes) {
