@@ -4,8 +4,7 @@
 # information in brivane-VERSION-win32.zip, the debug information in
 # brivane-VERSION-win32-debug.zip.
 
-# The compiler's run-time DLLs that brivane.dll and brivane.exe load. They
-# are the compiler's own files, shipped as they are.
+# The compiler's run-time DLLs that brivane.dll and brivane.exe load.
 set(brivane_runtime_dlls)
 foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
@@ -22,6 +21,16 @@ foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
   unset(path CACHE)
 endforeach()
 install(FILES ${brivane_runtime_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# Debian ships them with their symbols (libstdc++ is 21 MB so); the zip gets
+# them stripped like the library's own binaries.
+foreach(dll IN LISTS brivane_runtime_dlls)
+  get_filename_component(name ${dll} NAME)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")
+    endif()" COMPONENT runtime)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION . COMPONENT runtime)
