@@ -125,6 +125,9 @@ void Get(Script& script, brv_command* command) {
   CheckRecord(brv_get_uint(command, field.c_str(), index, &unsignedValue));
   int count = 0;
   CheckRecord(brv_count(command, field.c_str(), &count));
+  int indexes[4] = {0, 0, 0, 0};
+  size_t stored = 0;
+  CheckRecord(brv_indexes(command, field.c_str(), indexes, script.Byte() % 5, &stored));
   const std::string key = script.Text();
   Filled(script, [&](char* buf, size_t size, size_t* needed) {
     return brv_get_raw(command, key.c_str(), buf, size, needed);

@@ -156,6 +156,9 @@ namespace Brivane
         [DllImport(Lib, CallingConvention = Cdecl)]
         internal static extern Status brv_count(CommandHandle command, byte[] field, out int count);
         [DllImport(Lib, CallingConvention = Cdecl)]
+        internal static extern Status brv_indexes(CommandHandle command, byte[] field, int[] indexes,
+                                                  UIntPtr size, out UIntPtr count);
+        [DllImport(Lib, CallingConvention = Cdecl)]
         internal static extern Status brv_command_write(CommandHandle command, byte[] buf,
                                                         UIntPtr size, out UIntPtr needed);
         [DllImport(Lib, CallingConvention = Cdecl)]
@@ -395,12 +398,25 @@ namespace Brivane
             Native.Check(Native.brv_put_int(handle, Name(field), index, value));
         }
 
-        /// <summary>The highest item index stored for an indexed field.</summary>
+        /// <summary>The highest item index stored for an indexed field: the
+        /// peer's number, no bound to loop to (walk Indexes instead).</summary>
         public int Count(string field)
         {
             int count;
             Native.Check(Native.brv_count(handle, Name(field), out count));
             return count;
+        }
+
+        /// <summary>The indexes (1 and up) of the items stored for an indexed
+        /// field, ascending.</summary>
+        public int[] Indexes(string field)
+        {
+            UIntPtr count;
+            Status status = Native.brv_indexes(handle, Name(field), null, UIntPtr.Zero, out count);
+            if (status != Status.BufferTooSmall) { Native.Check(status); return new int[0]; }
+            int[] indexes = new int[(int)count.ToUInt32()];
+            Native.Check(Native.brv_indexes(handle, Name(field), indexes, count, out count));
+            return indexes;
         }
 
         /// <summary>The command's wire text, CR LF ended.</summary>

@@ -71,7 +71,7 @@ typedef enum brv_status {
   BRV_BAD_VALUE = 5,         /* the text does not fit the field's type (CTypeChangeException) */
   BRV_NOT_IN_LIST = 6,       /* the text is none of the enumeration's (CTagFindException) */
   BRV_EMPTY = 7,             /* the value is empty (CGetNullData) */
-  BRV_SKIPPED = 8,           /* a stretch of text that yields no command (reserved) */
+  BRV_SKIPPED = 8,           /* a stretch of text that yields no command (brv_scan, reader) */
   BRV_NO_CLASS = 9,          /* no command class by that name or type */
   BRV_NO_FIELD = 10,         /* the class has no field by that name */
   BRV_BAD_ARGUMENT = 11,     /* a NULL pointer, a bad index or a field of the wrong kind */
@@ -270,8 +270,19 @@ BRV_API brv_status BRV_CALL brv_put_uint(brv_command* command, const char* field
                                          unsigned long long value);
 
 /* The highest item index stored for an indexed field (its GetMaxNum
-   accessor), 0 when none. A plain field gives BRV_BAD_ARGUMENT. */
+   accessor), 0 when none: the peer's number, no bound to loop to (see
+   brv_indexes). A plain field gives BRV_BAD_ARGUMENT. */
 BRV_API brv_status BRV_CALL brv_count(brv_command* command, const char* field, int* count);
+
+/* The indexes (1 and up) of the items stored for an indexed field,
+   ascending, each once (its GetIndexes accessor): the first `size` of them
+   in `indexes`, and how many there are in `*count`; BRV_BUFFER_TOO_SMALL
+   when that is more than `size`. `indexes` may be NULL when `size` is 0, to
+   ask for the number. Walk these, not 1 to brv_count's number: that is the
+   highest index the peer sent, and the items below it need not be there.
+   A plain field gives BRV_BAD_ARGUMENT. */
+BRV_API brv_status BRV_CALL brv_indexes(brv_command* command, const char* field, int* indexes,
+                                        size_t size, size_t* count);
 
 /* ---- Writing ----------------------------------------------------------- */
 

@@ -4,9 +4,11 @@
 #include <brivane/PosNumeric.h>
 #include <brivane/brivane_c.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "capi/Errors.h"
 #include "capi/Handles.h"
@@ -54,6 +56,15 @@ brv_status FindField(brv_command* command, const char* name, bool indexed, Field
     return Fail(BRV_NO_FIELD, std::string(schema ? schema->pszClass : "the command") +
                                   " has no field by that name");
   ref = FieldRef{base, field, 0};
+  return BRV_OK;
+}
+
+// An indexed field: BRV_BAD_ARGUMENT for a plain one, which has no items.
+brv_status FindIndexed(brv_command* command, const char* name, FieldRef& ref) {
+  const brv_status found = FindField(command, name, true, ref);
+  if (found != BRV_OK) return found;
+  if (!ref.field->bIndexed)
+    return Fail(BRV_BAD_ARGUMENT, std::string(ref.field->pszName) + " is a plain field: no items");
   return BRV_OK;
 }
 
@@ -286,12 +297,32 @@ brv_status brv_count(brv_command* command, const char* field, int* count) {
     const brv_status given =
         capi::Require("brv_count", {{"command", command}, {"field", field}, {"count", count}});
     if (given != BRV_OK) return given;
-    const brv_status found = capi::FindField(command, field, true, ref);
+    const brv_status found = capi::FindIndexed(command, field, ref);
     if (found != BRV_OK) return found;
-    if (!ref.field->bIndexed)
-      return capi::Fail(BRV_BAD_ARGUMENT,
-                        std::string(ref.field->pszName) + " is a plain field: no count");
     *count = ref.field->pfnCount(*ref.command);
+    return BRV_OK;
+  });
+}
+
+brv_status brv_indexes(brv_command* command, const char* field, int* indexes, size_t size,
+                       size_t* count) {
+  if (count) *count = 0;
+  return capi::Guard([&] {
+    const brv_status given =
+        capi::Require("brv_indexes", {{"command", command}, {"field", field}, {"count", count}});
+    if (given != BRV_OK) return given;
+    if (!indexes && size != 0) return capi::FailNull("brv_indexes", "indexes");
+    capi::FieldRef ref;
+    const brv_status found = capi::FindIndexed(command, field, ref);
+    if (found != BRV_OK) return found;
+    std::vector<int> stored = ref.field->pfnIndexes(*ref.command);
+    // Items 0 and below have no index here: they are read by their keys.
+    stored.erase(stored.begin(), std::upper_bound(stored.begin(), stored.end(), 0));
+    *count = stored.size();
+    std::copy_n(stored.begin(), std::min(size, stored.size()), indexes);
+    if (stored.size() > size)
+      return capi::Fail(BRV_BUFFER_TOO_SMALL,
+                        std::to_string(stored.size()) + " items, room for " + std::to_string(size));
     return BRV_OK;
   });
 }

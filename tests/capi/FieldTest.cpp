@@ -168,6 +168,30 @@ TEST(Fields, KindsAndIndexesThatDoNotFitAreBadArguments) {
   EXPECT_EQ(count, 0);
 }
 
+TEST(Fields, IndexesAreTheItemsStoredFromOneUp) {
+  CCommand command = brivane_test::ParseOne(
+      "[AscRequestClickCounts]#ProductOutput7=a#ProductOutput2=b#ProductOutput0=c"
+      "#ProductOutput-1=d#ProductOutput2147483647=e#Count3=1#[AscRequestClickCounts]");
+  size_t count = 99;
+  EXPECT_EQ(brv_indexes(command.get(), "ProductOutput", nullptr, 0, &count), BRV_BUFFER_TOO_SMALL);
+  EXPECT_EQ(count, 3u);
+  int indexes[4] = {0, 0, 0, -5};
+  EXPECT_EQ(brv_indexes(command.get(), "ProductOutput", indexes, 2, &count), BRV_BUFFER_TOO_SMALL);
+  EXPECT_EQ(indexes[0], 2);
+  EXPECT_EQ(indexes[1], 7);
+  EXPECT_EQ(indexes[2], 0) << "nothing written past size";
+  EXPECT_EQ(brv_indexes(command.get(), "ProductOutput", indexes, 4, &count), BRV_OK);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(indexes[2], 2147483647);
+  EXPECT_EQ(indexes[3], -5);
+  EXPECT_EQ(brv_indexes(command.get(), "Count", indexes, 4, &count), BRV_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(indexes[0], 3);
+  EXPECT_EQ(brv_indexes(command.get(), "StoreNumber", indexes, 4, &count), BRV_BAD_ARGUMENT);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(brv_indexes(command.get(), "ProductOutput", nullptr, 1, &count), BRV_BAD_ARGUMENT);
+}
+
 // The record of a failed getter, field by field.
 struct Failure {
   const char* text;

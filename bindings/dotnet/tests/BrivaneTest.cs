@@ -128,6 +128,8 @@ static class BrivaneTest
             media.Put("PaperLength", 1250, 2);
             Check(media.Get("PaperLength", 2) == "12.50" && media.Count("PaperLength") == 2,
                   "a decimal item");
+            int[] items = media.Indexes("PaperLength");
+            Check(items.Length == 1 && items[0] == 2, "the items stored");
         }
         Check(Library.Classes.Length == 28 && Library.Classes[18].Name == "CQuitProcess" &&
                   Library.Classes[18].Fields[1].Name == "SequenceNumber" &&

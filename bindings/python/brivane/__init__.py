@@ -341,17 +341,9 @@ class Command(_Owned):
             raise ValueError("the command is closed")
         return self._handle
 
-    @property
-    def class_type(self):
-        return self._class.class_type
-
-    @property
-    def class_name(self):
-        return self._class.name
-
-    @property
-    def tag(self):
-        return self._class.tag
+    class_type = property(lambda self: self._class.class_type, doc="The class type, 0 to 27.")
+    class_name = property(lambda self: self._class.name, doc='The class name, "CQuitProcess".')
+    tag = property(lambda self: self._class.tag, doc='The tag, "[QuitProcess]".')
 
     @property
     def fields(self):
@@ -399,10 +391,23 @@ class Command(_Owned):
         _check(lib.brv_put(self._live, _wire(name), index, text))
 
     def count(self, name):
-        """The highest item index stored for an indexed field."""
+        """The highest item index stored for an indexed field: the peer's
+        number, no bound to loop to (walk indexes() instead)."""
         count = ctypes.c_int(0)
         _check(lib.brv_count(self._live, _wire(name), ctypes.byref(count)))
         return count.value
+
+    def indexes(self, name):
+        """The indexes (1 and up) of the items stored for an indexed field,
+        ascending."""
+        count = ctypes.c_size_t(0)
+        status = lib.brv_indexes(self._live, _wire(name), None, 0, ctypes.byref(count))
+        if status != 12:  # BRV_BUFFER_TOO_SMALL: there are items
+            _check(status)
+            return []
+        found = (ctypes.c_int * count.value)()
+        _check(lib.brv_indexes(self._live, _wire(name), found, count.value, ctypes.byref(count)))
+        return list(found)
 
     def save(self, path):
         """Writes the command's text and a NUL into a new file at `path`."""

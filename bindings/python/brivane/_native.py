@@ -122,6 +122,7 @@ _PROTOTYPES = {
     "brv_put_int": (c_int, [c_void_p, c_char_p, c_int, c_longlong]),
     "brv_put_uint": (c_int, [c_void_p, c_char_p, c_int, c_ulonglong]),
     "brv_count": (c_int, [c_void_p, c_char_p, POINTER(c_int)]),
+    "brv_indexes": (c_int, [c_void_p, c_char_p, POINTER(c_int), c_size_t, POINTER(c_size_t)]),
     "brv_command_write": (c_int, [c_void_p] + _BUFFER),
     "brv_command_save_file": (c_int, [c_void_p, c_char_p]),
     "brv_class_count": (c_int, []),

@@ -89,6 +89,17 @@ def test_decimals_and_big_numbers():
         media["RequestNumber"] = 10**19
 
 
+def test_indexes_are_the_items_stored_not_up_to_the_count():
+    text = (b"[AscRequestClickCounts]#ProductOutput7=a#ProductOutput2=b#ProductOutput0=c"
+            b"#ProductOutput2147483647=d#[AscRequestClickCounts]")
+    command, _ = brivane.Command.parse(text)
+    assert command.indexes("ProductOutput") == [2, 7, 2147483647]
+    assert command.count("ProductOutput") == 2147483647
+    assert command.indexes("Count") == []
+    with pytest.raises(brivane.BadArgument):
+        command.indexes("StoreNumber")
+
+
 def test_refusals_carry_the_exceptions_fields_and_change_nothing():
     command = brivane.Command.new("QuitProcess")
     command["SequenceNumber"] = 5
