@@ -33,9 +33,9 @@
 
 /* Kept equal to the CMake project version (the build checks it). */
 #define BRV_VERSION_MAJOR 0
-#define BRV_VERSION_MINOR 1
+#define BRV_VERSION_MINOR 2
 #define BRV_VERSION_PATCH 0
-#define BRV_VERSION_STRING "0.1.0"
+#define BRV_VERSION_STRING "0.2.0"
 #define BRV_VERSION_NUMBER (BRV_VERSION_MAJOR * 10000 + BRV_VERSION_MINOR * 100 + BRV_VERSION_PATCH)
 
 /* The calling convention, spelled out where there is a choice. */

@@ -35,6 +35,10 @@ int RunTap(const std::vector<std::string>& argv, Output& out, std::FILE* err) {
   if (!ParseCommandLine({"tap", kHelp, {{"json", 0, false}, {"output", 'o', true}}}, argv, out, err,
                         args, status))
     return status;
+#if defined(_WIN32)
+  Write(err, "brivane tap: not available in the Windows build\n");
+  return kExitFailure;
+#else
   if (args.operands.size() != 2)
     return UsageError(err, "tap", "expected LISTEN_ADDR:PORT TARGET_ADDR:PORT");
   TapOptions options;
@@ -48,6 +52,7 @@ int RunTap(const std::vector<std::string>& argv, Output& out, std::FILE* err) {
   if (args.Has("output") && options.capture.empty())
     return UsageError(err, "tap", "--output needs a file name");
   return RunTapRelay(options, out, err);
+#endif
 }
 
 }  // namespace brivane_cli

@@ -2,103 +2,10 @@
 
 #include <brivane/CodePage.h>
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <vector>
 
 namespace brivane_cli {
 namespace {
-
-bool IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-
-// An iconv descriptor that closes itself.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-  ~Converter() {
-    if (Ok()) iconv_close(m_cd);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-  // Converts all of [in, in + length) into `out`; false when any of it fails.
-  bool Run(const char* in, size_t length, std::string& out) {
-    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in);
-    size_t left = length;
-    char buffer[256];
-    while (left > 0) {
-      char* dst = buffer;
-      size_t room = sizeof buffer;
-      const size_t done = iconv(m_cd, &src, &left, &dst, &room);
-      out.append(buffer, static_cast<size_t>(dst - buffer));
-      if (done == static_cast<size_t>(-1) && errno != E2BIG) return false;
-    }
-    char* dst = buffer;
-    size_t room = sizeof buffer;
-    if (iconv(m_cd, nullptr, nullptr, &dst, &room) == static_cast<size_t>(-1)) return false;
-    out.append(buffer, static_cast<size_t>(dst - buffer));
-    return true;
-  }
-
- private:
-  iconv_t m_cd;
-};
-
-// The Unicode code point of every double-byte character, filled once from
-// the C library's converter; 0 where a pair is not a character.
-class DoubleByteTable {
- public:
-  DoubleByteTable() : m_points(0x80 * 0x100, 0) {
-    Converter converter("UTF-32LE", "CP932");
-    if (!converter.Ok()) return;
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!PosIsLeadByte(static_cast<unsigned char>(lead))) continue;
-      for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-        if (!IsTrail(static_cast<unsigned char>(trail))) continue;
-        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        std::string out;
-        if (!converter.Run(pair, 2, out) || out.size() != 4) continue;
-        const uint32_t point = uint32_t(static_cast<unsigned char>(out[0])) |
-                               uint32_t(static_cast<unsigned char>(out[1])) << 8 |
-                               uint32_t(static_cast<unsigned char>(out[2])) << 16 |
-                               uint32_t(static_cast<unsigned char>(out[3])) << 24;
-        if (point > 0 && point <= 0xFFFF)
-          m_points[Slot(lead, trail)] = static_cast<uint16_t>(point);
-      }
-    }
-  }
-  uint16_t At(unsigned char lead, unsigned char trail) const { return m_points[Slot(lead, trail)]; }
-
- private:
-  static size_t Slot(unsigned lead, unsigned trail) { return (lead - 0x80) * 0x100 + trail; }
-  std::vector<uint16_t> m_points;
-};
-
-const DoubleByteTable& Table() {
-  static const DoubleByteTable table;
-  return table;
-}
-
-void AppendUtf8(uint32_t point, std::string& out) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
 
 void AppendHexEscape(unsigned char c, std::string& out) {
   static const char kDigits[] = "0123456789abcdef";
@@ -127,18 +34,14 @@ std::string FromCp932(const std::string& text, Controls controls) {
   std::string out;
   out.reserve(text.size());
   const size_t n = text.size();
+  char32_t point = 0;
   for (size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x20 || c == 0x7F) {
       AppendControl(c, controls, out);
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c >= 0xA1 && c <= 0xDF) {
-      AppendUtf8(0xFF61 + (c - 0xA1), out);  // half-width katakana
-    } else if (PosIsLeadByte(c) && i + 1 < n && IsTrail(static_cast<unsigned char>(text[i + 1])) &&
-               Table().At(c, static_cast<unsigned char>(text[i + 1])) != 0) {
-      AppendUtf8(Table().At(c, static_cast<unsigned char>(text[i + 1])), out);
-      ++i;
+    } else if (const size_t length = PosCp932Decode(text.data() + i, n - i, point)) {
+      PosCp932ToUtf8(text.data() + i, length, out);
+      i += length - 1;
     } else {
       // Only this byte is given up: the next may start a character.
       AppendHexEscape(c, out);
@@ -211,21 +114,7 @@ std::string ShowUtf8(const std::string& text) {
 
 bool Utf8ToCp932(const std::string& text, std::string& out) {
   out.clear();
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-  bool ascii = true;
-  for (size_t i = 0; i < text.size(); ++i) ascii = ascii && p[i] < 0x80;
-  if (ascii) {
-    out = text;
-    return true;
-  }
-  for (size_t i = 0; i < text.size();) {
-    uint32_t point = 0;
-    const size_t length = DecodeUtf8(p + i, text.size() - i, point);
-    if (length == 0) return false;
-    i += length;
-  }
-  Converter converter("CP932", "UTF-8");
-  return converter.Ok() && converter.Run(text.data(), text.size(), out);
+  return PosUtf8ToCp932(text.data(), text.size(), out) == text.size();
 }
 
 size_t ExcerptLength(const char* text, size_t length, size_t limit) {

@@ -11,6 +11,14 @@
 #define BRIVANE_VERSION "unknown"
 #endif
 
+// The tap's sockets are POSIX ones; the Windows build leaves it out.
+#if defined(_WIN32)
+#define BRIVANE_TAP_USAGE "  tap LISTEN TARGET          not available in the Windows build\n"
+#else
+#define BRIVANE_TAP_USAGE \
+  "  tap LISTEN TARGET          relay TCP connections, decoding both directions\n"
+#endif
+
 namespace brivane_cli {
 namespace {
 
@@ -23,8 +31,7 @@ const char kUsage[] =
     "  encode CLASS KEY=VALUE...  build one command from checked values\n"
     "  schema [CLASS]             list the command classes, or one class's fields\n"
     "  log [FILE]                 show a diagnostic log, oldest entry first\n"
-    "  log --follow [FILE]        show a log's new entries as they are written\n"
-    "  tap LISTEN TARGET          relay TCP connections, decoding both directions\n"
+    "  log --follow [FILE]        show a log's new entries as they are written\n" BRIVANE_TAP_USAGE
     "\n"
     "Options:\n"
     "  -h, --help     show this help; 'brivane COMMAND --help' shows a command's\n"

@@ -46,7 +46,7 @@ std::vector<Found> Commands(const std::string& report) {
     char cls[64] = {0};
     if (std::sscanf(line.c_str(), "t bytes %llu-%llu: %63s", &first, &last, cls) == 3 &&
         std::string(cls) != "skipped,")
-      found.push_back(Found{first, last + 1, cls});
+      found.push_back(Found{static_cast<size_t>(first), static_cast<size_t>(last + 1), cls});
   }
   return found;
 }
