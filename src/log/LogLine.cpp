@@ -214,6 +214,7 @@ char* FormatFullDumpLine(const BYTE* bytes, char* line) {
 // picks its digits (-128: none, so a zero that the blanks fill).
 struct HexShuffles {
   signed char from[3][2][16];
+  signed char blanks[3][16];  // ' ' where the output is a blank, else 0
 };
 
 constexpr HexShuffles MakeHexShuffles() {
@@ -224,6 +225,7 @@ constexpr HexShuffles MakeHexShuffles() {
       const bool here = p % 3 != 2 && pair / 16 == half;
       t.from[p / 16][half][p % 16] = here ? static_cast<signed char>(pair % 16) : -128;
     }
+    t.blanks[p / 16][p % 16] = p % 3 == 2 ? ' ' : 0;
   }
   return t;
 }
@@ -234,39 +236,47 @@ __m128i Load(const signed char (&bytes)[16]) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
-// The full dump line with 16-byte vector shuffles: some thirty instructions
-// for what takes well over a hundred a byte pair at a time.
-__attribute__((target("ssse3"))) char* FormatFullDumpLineSsse3(const BYTE* bytes, char* line) {
-  char* hex = line + 1;
-  char* shown = hex + kHexColumn + 1;
-  line[0] = '\t';
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+// The dump lines of `lines` times 16 bytes with 16-byte vector shuffles:
+// some thirty instructions a line, where the portable way takes over a
+// hundred. Returns the end.
+__attribute__((target("ssse3"))) char* FormatFullDumpLinesSsse3(const BYTE* bytes, size_t lines,
+                                                                char* out) {
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i digits =
       _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F');
-  const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
-  const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(v, nibble));
-  const __m128i pairs[2] = {_mm_unpacklo_epi8(high, low), _mm_unpackhi_epi8(high, low)};
-  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i below = _mm_set1_epi8(0x20), above = _mm_set1_epi8(0x7E), dot = _mm_set1_epi8('.');
+  __m128i from[3][2], blanks[3];
   for (int part = 0; part < 3; ++part) {
-    const __m128i picked =
-        _mm_or_si128(_mm_shuffle_epi8(pairs[0], Load(kHexShuffles.from[part][0])),
-                     _mm_shuffle_epi8(pairs[1], Load(kHexShuffles.from[part][1])));
-    const __m128i isBlank = _mm_cmpeq_epi8(picked, _mm_setzero_si128());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(hex + 16 * part),
-                     _mm_or_si128(picked, _mm_and_si128(isBlank, blank)));
+    for (int half = 0; half < 2; ++half) from[part][half] = Load(kHexShuffles.from[part][half]);
+    blanks[part] = Load(kHexShuffles.blanks[part]);
   }
-  hex[48] = ' ';  // the column's pad to 49
-  hex[49] = ' ';
-  // Printable: 0x20 to 0x7E, which as signed bytes lie above 0x1F and below 0x7F.
-  const __m128i printable =
-      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
-  const __m128i text =
-      _mm_or_si128(_mm_and_si128(printable, v), _mm_andnot_si128(printable, _mm_set1_epi8('.')));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(shown), text);
-  shown[16] = '\r';
-  shown[17] = '\n';
-  return shown + 18;
+  for (; lines > 0; --lines, bytes += kBytesPerDumpLine) {
+    char* hex = out + 1;
+    char* shown = hex + kHexColumn + 1;
+    out[0] = '\t';
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
+    const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(v, nibble));
+    const __m128i pairs[2] = {_mm_unpacklo_epi8(high, low), _mm_unpackhi_epi8(high, low)};
+    for (int part = 0; part < 3; ++part) {
+      const __m128i picked = _mm_or_si128(_mm_shuffle_epi8(pairs[0], from[part][0]),
+                                          _mm_shuffle_epi8(pairs[1], from[part][1]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(hex + 16 * part),
+                       _mm_or_si128(picked, blanks[part]));
+    }
+    hex[48] = ' ';  // the column's pad to 49
+    hex[49] = ' ';
+    // Printable: 0x20 to 0x7E, which as signed bytes means above 0x1F and
+    // below 0x7F (0x80 and up are negative).
+    const __m128i printable = _mm_andnot_si128(
+        _mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpgt_epi8(v, above)), _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shown),
+                     _mm_or_si128(_mm_and_si128(printable, v), _mm_andnot_si128(printable, dot)));
+    shown[16] = '\r';
+    shown[17] = '\n';
+    out = shown + 18;
+  }
+  return out;
 }
 
 bool HasSsse3() {
@@ -275,12 +285,14 @@ bool HasSsse3() {
 }
 #endif
 
-// The full dump line by the fastest way this processor has.
-char* FormatAnyFullDumpLine(const BYTE* bytes, char* line) {
+// The dump lines of `lines` times 16 bytes, by the fastest way this
+// processor has; returns the end.
+char* FormatFullDumpLines(const BYTE* bytes, size_t lines, char* out) {
 #if BRIVANE_LOG_SSSE3
-  if (HasSsse3()) return FormatFullDumpLineSsse3(bytes, line);
+  if (HasSsse3()) return FormatFullDumpLinesSsse3(bytes, lines, out);
 #endif
-  return FormatFullDumpLine(bytes, line);
+  for (; lines > 0; --lines, bytes += kBytesPerDumpLine) out = FormatFullDumpLine(bytes, out);
+  return out;
 }
 
 // Copies up to `length` bytes of `text` to `out` and takes them off `room`.
@@ -294,15 +306,14 @@ void PutPiece(char*& out, size_t& room, const char* text, size_t length) {
 }  // namespace
 
 char* FormatDumpLine(const BYTE* bytes, DWORD count, char* out) {
-  return count == kBytesPerDumpLine ? FormatAnyFullDumpLine(bytes, out)
+  return count == kBytesPerDumpLine ? FormatFullDumpLines(bytes, 1, out)
                                     : FormatShortDumpLine(bytes, count, out);
 }
 
 char* FormatDump(const BYTE* bytes, DWORD length, char* out) {
-  for (; length >= kBytesPerDumpLine; bytes += kBytesPerDumpLine, length -= kBytesPerDumpLine) {
-    out = FormatAnyFullDumpLine(bytes, out);
-  }
-  return length > 0 ? FormatShortDumpLine(bytes, length, out) : out;
+  const DWORD full = length / kBytesPerDumpLine, rest = length % kBytesPerDumpLine;
+  out = FormatFullDumpLines(bytes, full, out);
+  return rest > 0 ? FormatShortDumpLine(bytes + full * kBytesPerDumpLine, rest, out) : out;
 }
 
 char* FormatPortableDumpLine(const BYTE* bytes, DWORD count, char* out) {
