@@ -56,8 +56,11 @@ class ResultsReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
       const double n = static_cast<double>(run.iterations);
-      std::fprintf(m_file, "run %s %.3f %.3f\n", run.run_name.function_name.c_str(),
-                   run.real_accumulated_time * 1e9 / n, run.cpu_accumulated_time * 1e9 / n);
+      // The argument, when there is one, tells the sizes of one input apart.
+      const std::string name =
+          run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+      std::fprintf(m_file, "run %s %.3f %.3f\n", name.c_str(), run.real_accumulated_time * 1e9 / n,
+                   run.cpu_accumulated_time * 1e9 / n);
     }
     std::fflush(m_file);
   }
@@ -174,6 +177,18 @@ void PrintReader(const Times& plain) {
   std::printf("\n");
 }
 
+// Each adversarial input's cost per byte at 4 MiB against 64 KiB: it must
+// grow linearly with its size.
+void PrintHostile(const Times& plain) {
+  std::printf("  hostile input per byte, 4 MiB / 64 KiB (at most 2):");
+  for (const char* input : {"UnclosedTags", "ManyKeys", "NestedTags"}) {
+    const std::string name = std::string("Hostile/") + input;
+    const double large = Get(plain, name + "/4194304"), small = Get(plain, name + "/65536");
+    std::printf(" %s %s", input, Cell(large / small / 64, "%.2f").c_str());
+  }
+  std::printf("\n");
+}
+
 void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, const Times& logged,
                   const std::vector<std::string>& memory) {
   std::printf("\nPer command (CPU ns per command; ns/B per byte of its text):\n");
@@ -184,7 +199,7 @@ void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, 
               "parse", "/QFIX", "floor");
   double sumParse = 0, sumLogged = 0, sumRead = 0, sumBuild = 0, sumFix = 0, sumBytes = 0,
          sumFixBytes = 0;
-  double worstLog = NAN, worstRead = NAN, worstFix = NAN;  // fmax skips NaN
+  double worstLog = NAN, worstRead = NAN, worstBuild = NAN, worstFix = NAN;  // fmax skips NaN
   for (const SampleCommand& c : sample) {
     const double parse = Get(plain, "Parse/" + c.name), on = Get(logged, "Parse/" + c.name);
     const double read = Get(plain, "Read/" + c.name), build = Get(plain, "Build/" + c.name);
@@ -201,6 +216,7 @@ void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, 
     sumFixBytes += fixBytes;
     worstLog = std::fmax(worstLog, on / parse);
     worstRead = std::fmax(worstRead, read / parse);
+    worstBuild = std::fmax(worstBuild, build / parse);
     worstFix = std::fmax(worstFix, parse / fix);
   }
   std::printf(row, "all (sum)", Cell(sumBytes).c_str(), "", Cell(sumParse).c_str(),
@@ -211,12 +227,15 @@ void PrintSummary(const std::vector<SampleCommand>& sample, const Times& plain, 
               Cell(sumParse / sumFix, "%.2f").c_str(), "");
 
   std::printf("\nTargets (sums over the sample; worst single command in brackets):\n");
-  std::printf("  parse+delete / QuickFIX parse   %s  [%s]  (below 1; aim 0.33)\n",
+  std::printf("  parse+delete / QuickFIX parse     %s  [%s]  (at most 0.30, worst 0.5; aim 0.20)\n",
               Cell(sumParse / sumFix, "%.2f").c_str(), Cell(worstFix, "%.2f").c_str());
-  std::printf("  typed read of all fields / parse %s  [%s]  (below 1)\n",
+  std::printf("  typed read of all fields / parse  %s  [%s]  (at most 1.0)\n",
               Cell(sumRead / sumParse, "%.2f").c_str(), Cell(worstRead, "%.2f").c_str());
-  std::printf("  parse log on / log off          %s  [%s]  (at most 1.5)\n",
+  std::printf("  build by putters + SaveMem / parse %s  [%s]  (at most 1.5)\n",
+              Cell(sumBuild / sumParse, "%.2f").c_str(), Cell(worstBuild, "%.2f").c_str());
+  std::printf("  parse log on / log off            %s  [%s]  (at most 1.5)\n",
               Cell(sumLogged / sumParse, "%.2f").c_str(), Cell(worstLog, "%.2f").c_str());
+  PrintHostile(plain);
   std::printf("  whole sample walk: %s ns log off, %s ns log on\n",
               Cell(Get(plain, "Parse/sample")).c_str(), Cell(Get(logged, "Parse/sample")).c_str());
   PrintCInterface(sample, plain);

@@ -21,6 +21,9 @@
 #include <vector>
 
 class CPosCommandBase;
+namespace brivane {
+class StoredValues;
+}
 
 // One stored parameter, as copies of its texts.
 struct CParamPair {
@@ -86,7 +89,8 @@ class BRIVANE_API CParamStringArray {
   };
   class Index;
   class BodyReader;
-  friend class CPosCommandBase;  // writes the pairs out without copying them
+  friend class CPosCommandBase;        // writes the pairs out without copying them
+  friend class brivane::StoredValues;  // the typed getters read the values in place
 
   BRIVANE_LOCAL CPrivateHeap* Heap();
   BRIVANE_LOCAL static size_t TableBytes(int capacity);
@@ -107,6 +111,7 @@ class BRIVANE_API CParamStringArray {
   BRIVANE_LOCAL int AppendCopy(const char* key, size_t keyLength, const char* value,
                                size_t valueLength, uint32_t print, uint64_t hash);
   const Slot& SlotAt(int index) const { return m_slots[index]; }
+  BRIVANE_LOCAL const Slot& SlotOf(const char* key) const;
 
   CPrivateHeap* m_heap;  // where the texts live; NULL until a store of its own needs one
   Slot* m_slots;         // m_size used of m_capacity, then as many prints

@@ -8,8 +8,11 @@
 #include <brivane/PosDateTime.h>
 #include <brivane/PosExceptions.h>
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
+
+#include "store/StoredValues.h"
 
 namespace brivane {
 
@@ -36,14 +39,15 @@ inline CString IndexedKey(const char* name, int index) {
   return CString(key, static_cast<int>(length) + n);
 }
 
-// Builds a value of type T from a stored text; CString takes it as it is.
+// Builds a value of type T from a NUL-terminated text of `length` bytes: the
+// value types read up to the first NUL, CString takes all `length` bytes.
 template <class T>
-T FromText(const CString& text) {
-  return T(text.c_str());
+T FromText(const char* text, size_t) {
+  return T(text);
 }
 template <>
-inline CString FromText<CString>(const CString& text) {
-  return text;
+inline CString FromText<CString>(const char* text, size_t length) {
+  return CString(text, static_cast<int>(length));
 }
 
 // The keys that one access to a field uses: the key it stores under, and
@@ -77,19 +81,29 @@ auto WithKeys(F build, const FieldKeys& keys) -> decltype(build()) {
   }
 }
 
-// Converts a text into a T. Conversion failures are thrown again with their
-// key filled in: `tagKey` for CTagFindException, `typeKey` for
-// CTypeChangeException (they differ for indexed items).
+// Converts a NUL-terminated text of `length` bytes into a T. Conversion
+// failures are thrown again with their key filled in: `tagKey` for
+// CTagFindException, `typeKey` for CTypeChangeException (they differ for
+// indexed items).
 template <class T>
-T ConvertField(const CString& text, const char* tagKey, const char* typeKey) {
-  return WithKeys([&text] { return FromText<T>(text); }, FieldKeys{tagKey, tagKey, typeKey});
+T ConvertText(const char* text, size_t length, const char* tagKey, const char* typeKey) {
+  return WithKeys([text, length] { return FromText<T>(text, length); },
+                  FieldKeys{tagKey, tagKey, typeKey});
 }
 
-// Reads the field under `key` as a T; see ConvertField for failures.
+// ConvertText of a CString's text.
+template <class T>
+T ConvertField(const CString& text, const char* tagKey, const char* typeKey) {
+  return ConvertText<T>(text.c_str(), static_cast<size_t>(text.GetLength()), tagKey, typeKey);
+}
+
+// Reads the field under `key` as a T, straight from the store's copy of its
+// text; throws CPosFindException when there is none, else see ConvertText.
 template <class T>
 T GetField(const CParamStringArray& params, const char* key, const char* tagKey,
            const char* typeKey) {
-  return ConvertField<T>(params.GetData(key), tagKey, typeKey);
+  const StoredText stored = StoredValues::Find(params, key);
+  return ConvertText<T>(stored.text, stored.length, tagKey, typeKey);
 }
 
 // Throws when `text` would change the framing of the command `tag`: a "#"

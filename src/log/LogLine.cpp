@@ -3,6 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
+// Dump lines take 16-byte vector shuffles where the processor has them
+// (SSSE3), chosen at run time, so the build itself stays generic.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define BRIVANE_LOG_SSSE3 1
+#include <tmmintrin.h>
+#else
+#define BRIVANE_LOG_SSSE3 0
+#endif
+
 namespace brivane {
 namespace logline {
 
@@ -197,6 +206,95 @@ char* FormatFullDumpLine(const BYTE* bytes, char* line) {
   return shown + 18;
 }
 
+#if BRIVANE_LOG_SSSE3
+// Where each character of the 48-character hex column of a full line comes
+// from: for output position p, byte p / 3 gives its two digits at p % 3 0
+// and 1, and a blank at 2. Digit pairs lie in two vectors (bytes 0-7, 8-15);
+// for each of the three output vectors, a shuffle mask per pair vector
+// picks its digits (-128: none, so a zero that the blanks fill).
+struct HexShuffles {
+  signed char from[3][2][16];
+  signed char blanks[3][16];  // ' ' where the output is a blank, else 0
+};
+
+constexpr HexShuffles MakeHexShuffles() {
+  HexShuffles t{};
+  for (int p = 0; p < 48; ++p) {
+    const int pair = 2 * (p / 3) + p % 3;  // index among the 32 digits
+    for (int half = 0; half < 2; ++half) {
+      const bool here = p % 3 != 2 && pair / 16 == half;
+      t.from[p / 16][half][p % 16] = here ? static_cast<signed char>(pair % 16) : -128;
+    }
+    t.blanks[p / 16][p % 16] = p % 3 == 2 ? ' ' : 0;
+  }
+  return t;
+}
+
+constexpr HexShuffles kHexShuffles = MakeHexShuffles();
+
+__m128i Load(const signed char (&bytes)[16]) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// The dump lines of `lines` times 16 bytes with 16-byte vector shuffles:
+// some thirty instructions a line, where the portable way takes over a
+// hundred. Returns the end.
+__attribute__((target("ssse3"))) char* FormatFullDumpLinesSsse3(const BYTE* bytes, size_t lines,
+                                                                char* out) {
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i digits =
+      _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F');
+  const __m128i below = _mm_set1_epi8(0x20), above = _mm_set1_epi8(0x7E), dot = _mm_set1_epi8('.');
+  __m128i from[3][2], blanks[3];
+  for (int part = 0; part < 3; ++part) {
+    for (int half = 0; half < 2; ++half) from[part][half] = Load(kHexShuffles.from[part][half]);
+    blanks[part] = Load(kHexShuffles.blanks[part]);
+  }
+  for (; lines > 0; --lines, bytes += kBytesPerDumpLine) {
+    char* hex = out + 1;
+    char* shown = hex + kHexColumn + 1;
+    out[0] = '\t';
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
+    const __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(v, nibble));
+    const __m128i pairs[2] = {_mm_unpacklo_epi8(high, low), _mm_unpackhi_epi8(high, low)};
+    for (int part = 0; part < 3; ++part) {
+      const __m128i picked = _mm_or_si128(_mm_shuffle_epi8(pairs[0], from[part][0]),
+                                          _mm_shuffle_epi8(pairs[1], from[part][1]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(hex + 16 * part),
+                       _mm_or_si128(picked, blanks[part]));
+    }
+    hex[48] = ' ';  // the column's pad to 49
+    hex[49] = ' ';
+    // Printable: 0x20 to 0x7E, which as signed bytes means above 0x1F and
+    // below 0x7F (0x80 and up are negative).
+    const __m128i printable = _mm_andnot_si128(
+        _mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpgt_epi8(v, above)), _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shown),
+                     _mm_or_si128(_mm_and_si128(printable, v), _mm_andnot_si128(printable, dot)));
+    shown[16] = '\r';
+    shown[17] = '\n';
+    out = shown + 18;
+  }
+  return out;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+// The dump lines of `lines` times 16 bytes, by the fastest way this
+// processor has; returns the end.
+char* FormatFullDumpLines(const BYTE* bytes, size_t lines, char* out) {
+#if BRIVANE_LOG_SSSE3
+  if (HasSsse3()) return FormatFullDumpLinesSsse3(bytes, lines, out);
+#endif
+  for (; lines > 0; --lines, bytes += kBytesPerDumpLine) out = FormatFullDumpLine(bytes, out);
+  return out;
+}
+
 // Copies up to `length` bytes of `text` to `out` and takes them off `room`.
 void PutPiece(char*& out, size_t& room, const char* text, size_t length) {
   const size_t n = length < room ? length : room;
@@ -208,15 +306,19 @@ void PutPiece(char*& out, size_t& room, const char* text, size_t length) {
 }  // namespace
 
 char* FormatDumpLine(const BYTE* bytes, DWORD count, char* out) {
-  return count == kBytesPerDumpLine ? FormatFullDumpLine(bytes, out)
+  return count == kBytesPerDumpLine ? FormatFullDumpLines(bytes, 1, out)
                                     : FormatShortDumpLine(bytes, count, out);
 }
 
 char* FormatDump(const BYTE* bytes, DWORD length, char* out) {
-  for (; length >= kBytesPerDumpLine; bytes += kBytesPerDumpLine, length -= kBytesPerDumpLine) {
-    out = FormatFullDumpLine(bytes, out);
-  }
-  return length > 0 ? FormatShortDumpLine(bytes, length, out) : out;
+  const DWORD full = length / kBytesPerDumpLine, rest = length % kBytesPerDumpLine;
+  out = FormatFullDumpLines(bytes, full, out);
+  return rest > 0 ? FormatShortDumpLine(bytes + full * kBytesPerDumpLine, rest, out) : out;
+}
+
+char* FormatPortableDumpLine(const BYTE* bytes, DWORD count, char* out) {
+  return count == kBytesPerDumpLine ? FormatFullDumpLine(bytes, out)
+                                    : FormatShortDumpLine(bytes, count, out);
 }
 
 HeaderLine::HeaderLine(const SYSTEMTIME& time, const char* source, int line, const char* message,

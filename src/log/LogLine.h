@@ -38,6 +38,10 @@ inline unsigned long long DumpLength(DWORD length) {
 // `count` bytes.
 char* FormatDumpLine(const BYTE* bytes, DWORD count, char* out);
 
+// FormatDumpLine without vector instructions, as processors without them
+// run it (for tests: both ways must write the same bytes).
+char* FormatPortableDumpLine(const BYTE* bytes, DWORD count, char* out);
+
 // Writes the dump lines of the `length` bytes at `bytes` to `out`, exactly
 // DumpLength(length) bytes, and returns the end.
 char* FormatDump(const BYTE* bytes, DWORD length, char* out);

@@ -57,6 +57,12 @@ uint32_t Fingerprint(const char* key, size_t length) {
          (uint32_t(k[length / 2] | 0x20) << 8) ^ (k[length - 1] | 0x20);
 }
 
+// Keys equal without regard to case. Most lookups spell a key as it was
+// stored, which a plain comparison settles at a fraction of the cost.
+bool SameKey(const char* stored, const char* key) {
+  return std::strcmp(stored, key) == 0 || brivane::platform::MbsICmp(stored, key) == 0;
+}
+
 // The bit of a print in the store's summary of its prints.
 uint64_t PrintBit(uint32_t print) { return uint64_t(1) << ((print * 0x9E3779B1u) >> 26); }
 
@@ -101,7 +107,7 @@ class CParamStringArray::Index {
       if (entry == 0) return -1;
       if (static_cast<uint32_t>(entry >> 32) != tag) continue;
       const int position = static_cast<int>(static_cast<uint32_t>(entry) - 1);
-      if (brivane::platform::MbsICmp(pairs[position].key, key) == 0) return position;
+      if (SameKey(pairs[position].key, key)) return position;
     }
   }
 
@@ -272,7 +278,7 @@ inline int CParamStringArray::FindLinear(const char* key, uint32_t print) const 
   if (!(m_printBits & PrintBit(print))) return -1;
   const uint32_t* prints = Prints();
   for (int i = 0; i < m_size; ++i)
-    if (prints[i] == print && brivane::platform::MbsICmp(m_slots[i].key, key) == 0) return i;
+    if (prints[i] == print && SameKey(m_slots[i].key, key)) return i;
   return -1;
 }
 
@@ -385,13 +391,19 @@ int CParamStringArray::AppendCopy(const char* key, size_t keyLength, const char*
 }
 
 CString CParamStringArray::GetData(const char* key) const {
+  const Slot& slot = SlotOf(key);
+  return CString(slot.value, static_cast<int>(slot.valueLength));
+}
+
+// The pair under `key` (NULL: ""); throws what GetData documents.
+const CParamStringArray::Slot& CParamStringArray::SlotOf(const char* key) const {
   if (!key) key = "";
   uint32_t print;
   uint64_t hash;
   const int found = Locate(key, std::strlen(key), print, hash);
   if (found < 0)
     throw CPosFindException(key, "CParamStringArray::GetData", BRIVANE_SOURCE_FILE, __LINE__);
-  return CString(m_slots[found].value, static_cast<int>(m_slots[found].valueLength));
+  return m_slots[found];
 }
 
 int CParamStringArray::SetData(const char* key, const char* value) {

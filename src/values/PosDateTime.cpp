@@ -19,9 +19,46 @@ bool CPosClockLayout::Read(const char* text, SYSTEMTIME& record) const {
   return true;
 }
 
+namespace {
+
+// Lays out `format` with the three numbers when it is made of "%0<width>d"
+// conversions (width 1 to 9) and plain characters only, as printf would;
+// false, with `out` partly written, for any other format. Every field of
+// every command written goes through here, so printf is kept out of it.
+bool LayOutNumbers(const char* format, const WORD (&numbers)[3], char (&out)[32], int& length) {
+  int next = 0;
+  length = 0;
+  for (const char* f = format; *f; ++f) {
+    if (length > 22) return false;  // room for one more number
+    if (*f != '%') {
+      out[length++] = *f;
+      continue;
+    }
+    if (f[1] != '0' || f[2] < '1' || f[2] > '9' || f[3] != 'd' || next == 3) return false;
+    const int width = f[2] - '0';
+    unsigned value = numbers[next++];
+    char digits[8];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i) out[length++] = '0';
+    while (count > 0) out[length++] = digits[--count];
+    f += 3;
+  }
+  return next == 3;
+}
+
+}  // namespace
+
 CString CPosClockLayout::Format(const SYSTEMTIME& record) const {
+  const WORD numbers[3] = {record.*pFields[0], record.*pFields[1], record.*pFields[2]};
+  char laidOut[32];
+  int length = 0;
+  if (LayOutNumbers(pszFormat, numbers, laidOut, length)) return CString(laidOut, length);
   CString text;
-  text.Format(pszFormat, record.*pFields[0], record.*pFields[1], record.*pFields[2]);
+  text.Format(pszFormat, numbers[0], numbers[1], numbers[2]);
   return text;
 }
 

@@ -16,13 +16,15 @@ using logtest::PrintfHeader;
 const char kGuard = '\x5A';
 const size_t kGuardLength = 16;
 
-// The dump line of `bytes` with the formatter, checking that it writes its
-// own length and nothing around it.
-std::string FormatWithGuards(const std::string& bytes) {
+typedef char* (*LineFormatter)(const BYTE* bytes, DWORD count, char* out);
+
+// The dump line of `bytes` with `format`, checking that it writes its own
+// length and nothing around it.
+std::string FormatWithGuards(const std::string& bytes, LineFormatter format) {
   std::string buffer(kGuardLength + 80 + kGuardLength, kGuard);
   char* out = &buffer[kGuardLength];
   const DWORD count = static_cast<DWORD>(bytes.size());
-  char* end = FormatDumpLine(reinterpret_cast<const BYTE*>(bytes.data()), count, out);
+  char* end = format(reinterpret_cast<const BYTE*>(bytes.data()), count, out);
   const size_t length = static_cast<size_t>(end - out);
   EXPECT_EQ(length, DumpLineLength(count));
   EXPECT_EQ(buffer.find_first_not_of(kGuard), kGuardLength);
@@ -30,13 +32,17 @@ std::string FormatWithGuards(const std::string& bytes) {
   return std::string(out, length);
 }
 
-// Every byte value at every place of a line of every length.
+// Every byte value at every place of a line of every length, both the way
+// this processor takes and the portable way.
 TEST(LogLineDump, MatchesPrintfForEveryByteAndLength) {
-  for (DWORD count = 1; count <= 16; ++count) {
-    for (int first = 0; first < 256; ++first) {
-      std::string bytes;
-      for (DWORD i = 0; i < count; ++i) bytes += static_cast<char>((first + i * 17) & 0xFF);
-      ASSERT_EQ(FormatWithGuards(bytes), PrintfDumpLine(bytes)) << count << " bytes from " << first;
+  for (LineFormatter format : {FormatDumpLine, FormatPortableDumpLine}) {
+    for (DWORD count = 1; count <= 16; ++count) {
+      for (int first = 0; first < 256; ++first) {
+        std::string bytes;
+        for (DWORD i = 0; i < count; ++i) bytes += static_cast<char>((first + i * 17) & 0xFF);
+        ASSERT_EQ(FormatWithGuards(bytes, format), PrintfDumpLine(bytes))
+            << count << " bytes from " << first;
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +142,30 @@ TEST(PosDateTime, RecordsAreNotChecked) {
   CPosTimeData t(Record(2009, 1, 1, 25, 61, 99));
   EXPECT_FALSE(t.IsEmpty());
   EXPECT_STREQ("25:61:99", CString(t));
+}
+
+// The layouts' texts are laid out by hand; they must be what printf writes
+// with their formats, for any record, and a layout with another kind of
+// format still gets printf's text.
+TEST(PosDateTime, FormatWritesWhatPrintfWrites) {
+  const WORD numbers[] = {0, 1, 9, 10, 59, 99, 100, 999, 1000, 1601, 9999, 10000, 65535};
+  CPosClockLayout odd = CPosDateData::Layout();
+  odd.pszFormat = "%d-%x-%5.3d";
+  CPosClockLayout wide = CPosTimeData::Layout();
+  wide.pszFormat = "%09d%%%01d%02d";
+  const CPosClockLayout* layouts[] = {&CPosDateData::Layout(), &CPosTimeData::Layout(), &odd,
+                                      &wide};
+  for (const CPosClockLayout* layout : layouts) {
+    for (WORD a : numbers)
+      for (WORD b : {WORD(0), WORD(7), WORD(65535)}) {
+        SYSTEMTIME record = Record(b, a, b, a, b, a);
+        record.*layout->pFields[2] = static_cast<WORD>(a + b);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, layout->pszFormat, record.*layout->pFields[0],
+                      record.*layout->pFields[1], record.*layout->pFields[2]);
+        EXPECT_STREQ(expected, layout->Format(record)) << layout->pszFormat;
+      }
+  }
 }
 
 TEST(PosDateTime, SaveDataIsVisibleOnlyWhileSet) {
