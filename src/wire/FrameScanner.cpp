@@ -346,7 +346,7 @@ uint64_t FrameScanner::Lookup(const TextView& text, const Cell& cell, uint64_t o
                                 : cell.end - cell.start + 1;
       // The first byte is the "]" of both; a "]" further back ends a cell.
       common = 1;
-      while (common < most && a[-common] == b[-common] && a[-common] != ']') ++common;
+      while (common < most && *(a - common) == *(b - common) && *(a - common) != ']') ++common;
     }
     if (common < length) {
       slot = (slot + 1) & mask;
