@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The 32-bit Windows DLL, cross-compiled with mingw-w64 and tested under Wine.
 #
 #   .ci/windows.sh build   builds build-win32/brivane.dll and its import

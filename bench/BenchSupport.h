@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of the benchmark program: the sample, the benchmark groups and
 // the memory report.
 #ifndef BRIVANE_BENCH_BENCHSUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface against the C++ one, command by command: one brv_parse, a
 // read of the command's first field (VersionOfCommand) and brv_command_free,
 // against PosCommandCreate, the same field's typed getter (as text, through

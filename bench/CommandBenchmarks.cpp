@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-command benchmarks over the sample: parsing, typed reading, building,
 // and the peers that set the scale. Each reports the time per command and,
 // as per_byte, the time per byte of the command's text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adversarial inputs of the frame search: each must stay linear in its
 // size. Counters report bytes per second; per_byte is the cost of one byte.
 #include <benchmark/benchmark.h>

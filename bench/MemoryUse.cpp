@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory per live command, measured over many commands at once: the C
 // heap's bytes in use (mallinfo2) and the resident set, before and after.
 #include <brivane/Brivane.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuickFixPeer.h"
 
 #include <quickfix/Message.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The peer engine for a tagged key=value protocol, behind a plain interface:
 // its headers need an older language standard than the rest of the project,
 // so they stay in QuickFixPeer.cpp alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stream reader's cost per byte when the stream comes a byte at a time
 // against one feed of the whole, for the sample and for a flood of openings
 // that never close; the summary holds their ratio to 3.

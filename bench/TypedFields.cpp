@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TypedFields.h"
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every field of every command class reached through its own typed getter
 // and putter, as a host program calls them, listed in the schema's order.
 #ifndef BRIVANE_BENCH_TYPEDFIELDS_H

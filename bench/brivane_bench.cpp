@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's benchmarks in one program.
 //
 // Run without arguments it runs itself in child processes: once with "TEMP"

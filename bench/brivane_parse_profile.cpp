@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parses every command of a sample text and deletes it, a given number of
 // rounds, for instruction counts under callgrind: the difference between two
 // round counts, divided by the rounds and the sample's bytes, is the parse

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiles the 32-bit Windows DLL with Debian's mingw-w64 (the POSIX
 # thread flavour: the tests use std::thread, which GCC 12's win32 flavour
 # lacks). Programs built here run under Wine through wine-run.sh, which CTest

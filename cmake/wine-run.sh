@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a program of the Windows cross build under Wine.
 # Usage: wine-run.sh BUILD_DIR PROGRAM.exe [ARGS...]
 #

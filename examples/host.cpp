@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small host program: reads protocol text from a file, walks it command by
 // command as a point-of-sale or minilab program would, reads every field of
 // each through its typed getter and writes each command back as text.

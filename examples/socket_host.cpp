@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host on a live connection: connects to a peer over TCP, feeds whatever
 // arrives to a CPosCommandReader, and takes the commands out as they are
 // decided, however the peer's writes were cut. Each CQuitProcess is answered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface under arbitrary bytes and arbitrary calls.
 //
 // The input is a script and a text: two bytes give the script's length, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's decoder on arbitrary files, in its text and its JSON form. Any
 // bytes must give a report: exit status 0 or 1, valid UTF-8 throughout, and
 // in JSON one well-formed document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The factory against a plain reference: the step-by-step frame search kept
 // with the tests, a linear tag lookup and a linear parameter store. Walking
 // the same text, both must agree on every frame, command class, offset and

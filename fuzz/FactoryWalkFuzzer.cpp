@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The factory walk: arbitrary bytes as a received text, walked with
 // PosCommandCreate to the end. Every command found has every getter called,
 // is written with SaveMem at every buffer size, and is read back from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the fuzz targets: the input as text, a failed check as a
 // crash with a readable reason, and the checks that every command must pass.
 #ifndef BRIVANE_FUZZ_FUZZSUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stream reader cut anywhere: the items of a reader fed a text in pieces
 // must be those of a reader fed the whole text at once, field for field
 // (kinds, positions, reasons, tags, excerpts, the commands' texts), and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs fuzz inputs without libFuzzer: each argument is a file or a directory
 // of files (a corpus), and every input is fed once to the target's
 // LLVMFuzzerTestOneInput. Lets any compiler, with any sanitizer, replay the

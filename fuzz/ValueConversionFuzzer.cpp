@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value conversions: arbitrary text into every numeric, date, time and
 // enumeration type that a field uses. A text that converts must give a text
 // form that converts back to the same value (and to the same text form); a

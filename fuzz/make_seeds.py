@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/.
 
 Seeds come from the bundled sample (each command, and the whole text), from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Brivane for .NET: the photo shop line protocol's commands through P/Invoke
 // over the library's C interface (brivane_c.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole public C++ API of the library (the C interface is brivane_c.h).
 //
 // Threads: different commands may be used on different threads at once; one

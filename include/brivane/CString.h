@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CString: the library's 8-bit multibyte string (code page 932 text).
 //
 // The familiar subset of the class framework's string. Positions and lengths

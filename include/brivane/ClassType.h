@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tagClassType: the command classes, numbered by their place in the registry.
 //
 // BRIVANE_COMMAND_CLASSES is the one table of the 28 command classes: class,

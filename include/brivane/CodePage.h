@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 932 (Shift_JIS as Windows defines it): the encoding of every
 // text of the library and of the protocol, on every platform; and its
 // conversion to and from Unicode for hosts and tools that show or take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // All 28 command classes.
 #ifndef BRIVANE_COMMANDS_H
 #define BRIVANE_COMMANDS_H

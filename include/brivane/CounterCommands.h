@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counter statistics: click counts and total counts, and their answers.
 //
 // Each class is declared from its field list (see PosCommandClass.h):

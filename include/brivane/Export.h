@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export macro for the classes and functions of the public API.
 #ifndef BRIVANE_EXPORT_H
 #define BRIVANE_EXPORT_H

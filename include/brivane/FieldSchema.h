@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field schema: every command class's fields with their wire keys and
 // value types, derived from the same field lists as the accessors, so that
 // tools can list, read and write fields generically.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Minilab status: status reports and notifications, the quit request, and their answers.
 //
 // Each class is declared from its field list (see PosCommandClass.h):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Order information: requests and settings of one order, and their answers.
 //
 // Each class is declared from its field list (see PosCommandClass.h):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Order notifications: order updates and completions, media consumption, order releases, and their
 // answers.
 //

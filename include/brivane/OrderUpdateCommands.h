@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Order updates for the minilab and for the VU+ system, media usage reports, and their answers.
 //
 // Each class is declared from its field list (see PosCommandClass.h):

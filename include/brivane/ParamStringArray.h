@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CParamStringArray: the ordered key/value store of one command's parameters.
 //
 // Keys are unique under the code page 932 case-insensitive comparison; the

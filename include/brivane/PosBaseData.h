@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPosBaseData: the common base of every typed field value.
 //
 // A value is either empty (holds no value, distinct from every value of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPosCommandBase: the abstract base of the 28 command classes.
 //
 // A command keeps every parameter as text in its CParamStringArray and owns a

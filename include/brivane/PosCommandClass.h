@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BRIVANE_DECLARE_COMMAND: the one pattern of the 28 command classes.
 //
 // A class is declared from its field list, a macro FIELDS(PLAIN, INDEXED, C)

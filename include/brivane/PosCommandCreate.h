@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The factory: commands from protocol text or from a class type, and their
 // release. Each function may run on several threads at once; it keeps no
 // state between calls.

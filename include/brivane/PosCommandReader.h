@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPosCommandReader: the commands in protocol text that arrives in pieces,
 // as from a socket.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPosDateData and CPosTimeData: a date ("MM/DD/YYYY") or a time
 // ("HH:MM:SS") field, held in a SYSTEMTIME record.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machinery shared by the enumerated field values (the classes are in
 // PosEnumTypes.h).
 //

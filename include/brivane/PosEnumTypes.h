@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seventeen enumerated field values, CPosYesNo to CPosResult2.
 //
 // Each class CPosX has the nested enumeration CPosX::tagX (values from 0 in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four exceptions that report a bad field. Plain records of strings,
 // thrown by value, with no common base.
 #ifndef BRIVANE_POSEXCEPTIONS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The diagnostic log as hosts and tools see it: where this process's log
 // lies, and how a log file is laid out.
 #ifndef BRIVANE_POSLOG_H

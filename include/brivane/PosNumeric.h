@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded numeric field values: CPosShort, CPosDword, CPosULongLong and
 // CPosDecimal.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPrivateHeap: one private heap with an initial and a maximum size.
 //
 // Takes no memory until its first block: its books live in the object, and

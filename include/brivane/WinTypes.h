@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 scalar types and SYSTEMTIME that the API is written in.
 // On Windows they come from <windows.h>; elsewhere they are defined here with
 // the same sizes and layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * brivane_c.h: the C interface of the Brivane library.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface's commands: parsing, making, releasing and writing.
 #include <brivane/FieldSchema.h>
 #include <brivane/PosCommandCreate.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capi/Errors.h"
 
 #include <brivane/CodePage.h>

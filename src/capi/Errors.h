@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface's failures: this thread's error record, and the guard that
 // turns every exception into a status and a record.
 #ifndef BRIVANE_CAPI_ERRORS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface's fields, through the field schema's typed getters and
 // putters.
 #include <brivane/FieldSchema.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brv_command is the C name of a CPosCommandBase: the handle is the object's
 // own address, so no wrapper is allocated and none can go astray.
 #ifndef BRIVANE_CAPI_HANDLES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface's walks: brv_scan over a whole text, and the stream
 // reader.
 #include <brivane/PosCommandReader.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface's schema records, made once from the field schema and
 // kept while the library is loaded.
 #include <brivane/FieldSchema.h>

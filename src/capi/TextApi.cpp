@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface's version, status names, error record and text
 // conversions.
 #include <brivane/CodePage.h>

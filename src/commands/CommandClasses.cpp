@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The members that every command class has, generated from the class table.
 #include <brivane/Commands.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field accessors of the classes in <brivane/CounterCommands.h>.
 #include <brivane/CounterCommands.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one accessor pattern behind every field of every command class.
 #ifndef BRIVANE_COMMANDS_FIELDACCESS_H
 #define BRIVANE_COMMANDS_FIELDACCESS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field accessors of the classes in <brivane/MinilabStatusCommands.h>.
 #include <brivane/MinilabStatusCommands.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field accessors of the classes in <brivane/OrderNotificationCommands.h>.
 #include <brivane/OrderNotificationCommands.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Field accessors of the classes in <brivane/OrderUpdateCommands.h>.
 #include <brivane/OrderUpdateCommands.h>
 

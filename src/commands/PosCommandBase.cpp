@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/PosCommandBase.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field schema, generated from the same field lists as the accessors.
 #include <brivane/Commands.h>
 #include <brivane/FieldSchema.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "log/LogLine.h"
 
 #include <cstdint>

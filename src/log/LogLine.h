@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two kinds of line the diagnostic log writes, laid out by hand: every
 // entry starts with a header line and dumps its data 16 bytes a line, so both
 // are kept off the printf machinery. Their bytes are exactly those of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's log messages, kept as code page 932 bytes so that the log
 // file holds exactly what the target systems write.
 #ifndef BRIVANE_LOG_MESSAGES_H

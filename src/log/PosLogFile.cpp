@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "log/PosLogFile.h"
 
 #include <brivane/PosLog.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPosLogFile: the per-process diagnostic log, a memory-mapped ring of text.
 //
 // The file "Brivane(<executable name>).Log" in the "TEMP" directory holds a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name of the current source file without its directory, as the log and
 // CPosFindException record it.
 #ifndef BRIVANE_LOG_SOURCEFILE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating system's own code page 932 tables, one character at a time.
 // The text layer builds its conversion tables from them once.
 #ifndef BRIVANE_PLATFORM_CP932CODEC_H

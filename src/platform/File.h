@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file written in one go: what SaveFile needs of the platform.
 #ifndef BRIVANE_PLATFORM_FILE_H
 #define BRIVANE_PLATFORM_FILE_H

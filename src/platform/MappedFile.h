@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file shared between processes and mapped read-write, so that stores into
 // the view reach the file without a system call per write.
 #ifndef BRIVANE_PLATFORM_MAPPEDFILE_H

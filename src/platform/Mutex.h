@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A process-local mutual-exclusion lock and its scope guard.
 #ifndef BRIVANE_PLATFORM_MUTEX_H
 #define BRIVANE_PLATFORM_MUTEX_H

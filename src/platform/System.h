@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the diagnostic log needs from the operating system: the environment,
 // the executable's own path, path joining and splitting, the local time, and
 // atomic access to a word that other processes share through a mapping.

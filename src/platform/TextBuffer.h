@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The caller's text buffers of System.h, as both back-ends fill them: a
 // result that does not fit leaves an empty text, never a cut one.
 #ifndef BRIVANE_PLATFORM_TEXTBUFFER_H

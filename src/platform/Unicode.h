@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions that the operating system or its C library carries out.
 #ifndef BRIVANE_PLATFORM_UNICODE_H
 #define BRIVANE_PLATFORM_UNICODE_H

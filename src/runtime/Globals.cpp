@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's two global objects, defined in one translation unit so that
 // their order does not depend on the link order: the shared heap is built
 // before the log and destroyed after it.

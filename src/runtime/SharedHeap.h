@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide heap that holds every command object.
 #ifndef BRIVANE_RUNTIME_SHAREDHEAP_H
 #define BRIVANE_RUNTIME_SHAREDHEAP_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a parameter body into its segments in one pass: each "#" ends a
 // segment, its first "=" ends the key, and a NUL ends the key or value text
 // it stands in. The pass looks for the three bytes at once, 16 bytes at a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keyed hash of parameter keys, compared without regard to case: texts
 // equal under the store's key comparison hash alike. SipHash-1-3 with a key
 // drawn once per process, so that no received text can be built to make

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The private heap on every platform: blocks from the C allocator, chained so
 // that the heap can free them all at once, and counted against its maximum.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's own read access to a store's values, in place: the typed
 // getters convert a value straight from the store rather than from a copy.
 #ifndef BRIVANE_STORE_STOREDVALUES_H

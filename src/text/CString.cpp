@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/CString.h>
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/Cp932.h"
 
 namespace brivane {

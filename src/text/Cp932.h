@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 932 (Shift_JIS as Windows defines it) text rules.
 //
 // Lead bytes are 0x81-0x9F and 0xE0-0xFC; a lead byte followed by NUL counts

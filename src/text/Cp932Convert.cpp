@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 932 to and from Unicode. The single-byte characters are fixed;
 // the double-byte ones come from the operating system's tables, read once
 // into two flat tables the first time a double-byte character is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hashed index over the texts of one enumeration table, built at compile
 // time from the table itself, so that a text is found with one hash and
 // (mostly) one comparison instead of a comparison per entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/PosBaseData.h>
 
 CPosBaseData::~CPosBaseData() = default;

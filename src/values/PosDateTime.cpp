@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/PosDateTime.h>
 
 #include <brivane/PosExceptions.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/PosEnum.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The factory inside the library: what PosCommandCreate does, with the
 // reason when it makes no command, on text of a given length.
 #ifndef BRIVANE_WIRE_FACTORY_H

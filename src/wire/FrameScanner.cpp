@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wire/FrameScanner.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one frame search engine: finds command frames in received text in a
 // single forward pass, whether the text is whole or arrives in pieces.
 //

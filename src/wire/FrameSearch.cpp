@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wire/FrameSearch.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search for the next command frame in received text.
 //
 // A frame is an opening tag "[...]" (up to the first "]" after the "["), the

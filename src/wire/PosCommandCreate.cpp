@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/PosCommandCreate.h>
 
 #include <brivane/Commands.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/PosCommandReader.h>
 
 #include <cstring>

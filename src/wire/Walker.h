@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk through one text that `brivane decode`, the stream reader and
 // the C interface's scan share: from where the last item ended, the next
 // command, or the next stretch that yields none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface's contracts that hold for every function: NULL pointers,
 // buffer sizes, names and versions, classes and files.
 #include <brivane/brivane_c.h>

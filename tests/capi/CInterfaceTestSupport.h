@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the C interface's tests: commands that free themselves, texts
 // read through the interface's buffer functions, and the sample.
 #ifndef BRIVANE_TESTS_CINTERFACETESTSUPPORT_H

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks that the library exports the C interface under plain names: every
 # function that brivane.def lists, no other brv_ name, and each declared in
 # brivane_c.h.

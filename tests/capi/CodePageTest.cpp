@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 932 to and from UTF-8: the C++ declarations of CodePage.h and
 // the C interface's two conversions over them.
 #include <brivane/CodePage.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the bytes of IN as a C array kSample into the header OUT, so that a
 # host without a C run-time needs no file access.
 file(READ "${IN}" hex HEX)

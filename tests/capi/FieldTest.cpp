@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every field of every class read and written through the C interface,
 // driven by the schema records; and the exception fields that failures
 // carry into the error record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Compiled, never run: brivane_c.h must be valid C99 and C++ without a
    single warning, and stand included twice. */
 #include <brivane/brivane_c.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brv_parse against the C++ factory: the same commands, offsets and log
 // entries on the sample and on random and hostile texts, and the statuses
 // for what yields no command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brv_scan and the C reader: the walk of the C++ reader, one item a call,
 // whatever the text and however a stream is cut.
 #include <brivane/Brivane.h>

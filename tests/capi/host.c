@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * A host of the C interface, in C: walks the bundled sample (embedded at
  * build time), writes each command back and compares, reads and writes

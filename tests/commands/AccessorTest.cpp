@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/Brivane.h>
 #include <gtest/gtest.h>
 

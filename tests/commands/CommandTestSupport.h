@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests of command classes: commands made from body text and
 // commands written back to text.
 #ifndef BRIVANE_TESTS_COMMANDTESTSUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The example host run as a process on texts that a peer may send, since
 // hosts copy it: an item without its partner field, an index near 2^31, and
 // fields the types reject. It must read what is there and exit normally.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetIndexes accessors: the items stored for each indexed field, through
 // the classes and through the schema.
 #include <brivane/Brivane.h>

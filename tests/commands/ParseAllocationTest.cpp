@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What parsing takes from the general heap, counted by replacing malloc,
 // calloc, realloc and free (on the C library's own functions) and the global
 // operator new and delete in this program: the private heaps' blocks and the

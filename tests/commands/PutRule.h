@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The putters' rule, for the tests and the value-conversion fuzz target: a
 // value that a host can build and put is either refused, with the command
 // unchanged and the exception the getter would raise for its text, or

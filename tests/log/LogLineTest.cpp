@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-made header and dump lines against the same lines written with
 // printf, byte for byte.
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the log tests: a private "TEMP" directory and byte-level access
 // to log files.
 #ifndef BRIVANE_TESTS_LOG_LOGTESTSUPPORT_H

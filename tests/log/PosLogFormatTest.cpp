@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of one entry: the header line's fields and the hex dump lines.
 #include <cstdio>
 #include <ctime>

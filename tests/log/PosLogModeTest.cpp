@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A log file that group or others may write: another user could cut it short
 // under our view, so it is made owner-only before it is mapped, and the log
 // stays off where that cannot be done.

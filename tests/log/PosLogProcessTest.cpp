@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several processes writing one log at once: every entry that the ring holds
 // whole stands whole, header and dump lines together, and no line is torn.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each piece lands in the ring, and the offset stored behind the text.
 #include <ostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entries written by several threads at once stand whole in the ring.
 #include <map>
 #include <sstream>

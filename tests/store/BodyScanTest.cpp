@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways of splitting a body, byte by byte (the one the 32-bit Windows
 // build uses) and 16 bytes at a time, against the reading rules and against
 // each other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CParamStringArray::GetIndexes: which stored keys are items of an indexed
 // field, in what order, whatever the indexes.
 #include <brivane/ParamStringArray.h>

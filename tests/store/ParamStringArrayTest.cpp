@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/ParamStringArray.h>
 #include <brivane/PosExceptions.h>
 #include <gtest/gtest.h>

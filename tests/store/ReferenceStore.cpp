@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/ReferenceStore.h"
 
 #include <brivane/PosExceptions.h>

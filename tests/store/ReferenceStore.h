@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parameter store as it was before its pairs became slices of a body
 // copy, kept as the reference that the store is tested against: every pair
 // two strings of its own, a linear search in store order, the body split

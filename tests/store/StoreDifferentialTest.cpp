@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store against the reference store it replaced, on random bodies and
 // settings: after every step both must hold the same pairs in the same order
 // and give the same answer to every GetData, GetMaxNum and GetAt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the diagnostic log file that this test process writes, to check the
 // entries an operation leaves. The test binary must run with TEMP pointing at
 // a directory of its own (CTest sets it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hashed lookup of enumeration texts against the entry-by-entry lookup
 // it replaced, kept here as the reference.
 #include <brivane/PosEnumTypes.h>

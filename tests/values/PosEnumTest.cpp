@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/PosEnumTypes.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/PosNumeric.h>
 
 #include <gtest/gtest.h>

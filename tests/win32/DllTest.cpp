@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DLL as host programs meet it: a host linked through the import library
 // parses the sample and exits, leaving the log byte for byte as expected;
 // and the DLL loaded and unloaded again and again with LoadLibraryA and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image that a log file must hold after a known series of entries,
 // built apart from the library: the ring placement and the layout of header
 // and dump lines are written out again here. Time stamps cannot be known in

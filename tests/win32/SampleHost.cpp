@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host program of the DLL, linked through its import library: walks a
 // protocol text file command by command, writes each command back and
 // exits. Exit code 0 when every command was written back as it was read and

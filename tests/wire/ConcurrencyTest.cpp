@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <brivane/Commands.h>
 #include <brivane/PosCommandCreate.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the factory takes from the allocator, counted by replacing the
 // global operator new: the frame search stays within two bytes per byte of
 // hostile text, and a failure to get memory at any point gives NULL with

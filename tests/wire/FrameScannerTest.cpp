@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame engine against the definition of a frame: the fate of every
 // opening, the walk of a whole text, the same walk when the text arrives in
 // pieces, and the same again when the memory budget forces it to start over.

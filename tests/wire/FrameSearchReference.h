@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame search exactly as the protocol describes it, step by step, with
 // no regard for speed. Kept to check the real search against.
 #ifndef BRIVANE_TESTS_FRAMESEARCHREFERENCE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stream reader: whatever pieces a stream comes in, the same items as
 // for the whole text; bounded in what it holds.
 #include <brivane/Brivane.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Args.h"
 
 #include "Text.h"

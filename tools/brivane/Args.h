@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options in the GNU manner, for the subcommands.
 #ifndef BRIVANE_CLI_ARGS_H
 #define BRIVANE_CLI_ARGS_H

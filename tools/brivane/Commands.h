@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The subcommands of the brivane tool, and what they share. Each takes the
 // arguments that follow its name, writes its report to `out` and its errors
 // to `err`, and returns the exit status.

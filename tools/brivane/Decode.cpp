@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Decode.h"
 
 #include <utility>

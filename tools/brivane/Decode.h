@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brivane decode: protocol text read as a host reads it, field by field.
 #ifndef BRIVANE_CLI_DECODE_H
 #define BRIVANE_CLI_DECODE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Describe.h"
 
 namespace brivane_cli {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Words for the library's field failures and value types, shared by the
 // subcommands. All texts are code page 932 bytes, as the library's are.
 #ifndef BRIVANE_CLI_DESCRIBE_H

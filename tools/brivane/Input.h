@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file or standard input read piece by piece as the system hands the
 // bytes over, so that a pipe's bytes can be decoded as they arrive.
 #ifndef BRIVANE_CLI_INPUT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live subcommands run until the user interrupts them: SIGINT or
 // SIGTERM then asks them to finish cleanly instead of killing the process.
 #ifndef BRIVANE_CLI_INTERRUPT_H

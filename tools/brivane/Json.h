@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small writer of one pretty-printed JSON document into a string, for the
 // tool's --json output. Strings must be UTF-8 (Text.h makes them so).
 #ifndef BRIVANE_CLI_JSON_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "JsonRenderer.h"
 
 #include "Json.h"

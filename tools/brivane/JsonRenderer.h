@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decode report as one JSON document over all texts; its shape is in
 // README.md ("JSON output"). Strings are UTF-8.
 #ifndef BRIVANE_CLI_JSONRENDERER_H

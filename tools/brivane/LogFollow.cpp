@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LogFollow.h"
 
 #include <brivane/PosLog.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A diagnostic log followed as its process writes it: each look at the file
 // gives the text written since the last look, through the ring's wrap.
 #ifndef BRIVANE_CLI_LOGFOLLOW_H

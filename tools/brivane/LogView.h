@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The diagnostic log file read back: its ring unrolled, oldest text first.
 #ifndef BRIVANE_CLI_LOGVIEW_H
 #define BRIVANE_CLI_LOGVIEW_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Reading.h"
 
 #include <brivane/Brivane.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder's reading model: text walked into commands and skipped
 // stretches, and every field of each command read through its class's
 // getter into plain structures that the renderers show. All texts are code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form of a decode report: text for people, or one JSON document. A
 // renderer is handed the readings of each text in turn and appends its
 // report to the string it was made with, which the caller may write out and

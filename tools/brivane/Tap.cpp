@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Tap.h"
 
 #include <atomic>

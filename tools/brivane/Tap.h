@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brivane tap: a TCP relay between a client and its target that decodes
 // both directions as the bytes pass.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LiveCommands.h"
 #include "Tap.h"
 #include "Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TapEvents.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What brivane tap reports, as text for people or as JSON Lines: the
 // listening socket, each connection opened and closed, and each item decoded
 // in either direction. Items have the shape that brivane decode gives them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TCP sockets for the live subcommands: blocking calls on one descriptor,
 // owned by one object. Every OS call of the tap lives behind this class, so
 // that a Winsock back-end replaces TcpSocket.cpp alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 932 text for the terminal and for JSON, and the other way round
 // for values typed on the command line.
 //

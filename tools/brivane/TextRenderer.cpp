@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextRenderer.h"
 
 #include "Text.h"

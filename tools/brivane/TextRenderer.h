@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decode report as text for people: each command's class, tag, type and
 // byte range, then one line for each field, item run and unknown key; each
 // skipped stretch with why and an excerpt; a summary line for each text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Walk.h"
 
 #include <brivane/PosCommandCreate.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the decoder finds commands in text: the library's stream reader,
 // walked into the commands it makes and the stretches that yield none.
 // Nothing else in the decoder knows how frames are found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The brivane command-line tool; everything but the entry point lives in
 // the brivane_tool_core library.
 #if defined(_WIN32)

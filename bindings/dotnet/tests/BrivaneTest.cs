@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The .NET binding's test program: exits 0 when every check holds, 1 and a
 // line for each failed check otherwise. Usage: BrivaneTest.exe SAMPLE TEMPDIR
 using System;

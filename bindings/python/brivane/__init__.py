@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Brivane for Python: the photo shop line protocol's commands, over ctypes.
 
 Strings (str) are converted to and from code page 932, the protocol's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The shared library and the prototypes of its C interface (brivane_c.h)."""
 
 import ctypes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Where the tests find the sample; the library comes from BRIVANE_LIBRARY."""
 import os
 

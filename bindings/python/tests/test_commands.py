@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Python binding: commands, values by kind, errors and the schema."""
 import datetime
 import decimal

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """How the package finds the library, and that it installs offline."""
 import os
 import shutil

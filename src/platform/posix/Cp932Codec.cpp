@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Cp932Codec.h"
 
 #include <iconv.h>

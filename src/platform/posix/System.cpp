@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/System.h"
 
 #include "platform/TextBuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/Windows.h"
 
 #include "platform/Cp932Codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/MappedFile.h"
 
 #include "platform/win32/Windows.h"

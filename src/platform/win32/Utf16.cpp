@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-16 to code page 932 by the system's own conversion.
 #include "platform/win32/Windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows headers as every Win32 back-end takes them, and the way back
 // from the integer handles that the platform headers keep so that they need
 // no OS header themselves.

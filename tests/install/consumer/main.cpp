@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds against the installed package only.
 #include <brivane/Brivane.h>
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: BoundedDecode.sh TOOL LIMIT_KB BYTES CHAR
 # Pipes BYTES bytes of CHAR into 'TOOL decode' with the address space
 # limited to LIMIT_KB; passes when decode reads them all and ends normally

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder in-process: it reports the commands that a host's walk with
 // PosCommandCreate yields, goes on past what a host would stop at, and
 // takes any bytes without failing.

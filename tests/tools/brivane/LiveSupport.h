@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the tests of the live subcommands: a program started as a
 // process whose standard output is read line by line as it comes, and
 // sockets on the loopback interface.

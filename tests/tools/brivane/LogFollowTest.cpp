@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brivane log --follow: each look at the ring gives what was written since
 // the last one, through the wrap; more than a ring between two looks is
 // said; and the tool follows a real writer until it is interrupted.

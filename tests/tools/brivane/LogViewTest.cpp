@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the ring of a log file back, oldest text first.
 #include <brivane/PosLog.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes entries into a log file through the library's own logger, as a
 // host process does, for the tests that follow a log while it is written.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a diagnostic log file whose ring has wrapped, laid out as the
 // library lays its file out, with fixed time stamps so that what the tool
 // shows of it can be compared byte for byte.

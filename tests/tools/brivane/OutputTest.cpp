@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's standard output as it fails: a full disk or a closed stream
 // must never pass for success. Every subcommand that writes to it exits 2
 // with the system's reason; the tool is run as a process, since the failure

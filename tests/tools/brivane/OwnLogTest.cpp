@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool as a host keeps its own log in TEMP; after more than a ring's
 // worth of entries, 'brivane log' shows them in time order.
 #include <brivane/PosLog.h>

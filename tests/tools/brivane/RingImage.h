@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image of a log file built in memory, piece by piece, laid out as the
 // library lays its file out: for tests that need a ring in a known state.
 #ifndef BRIVANE_TESTS_CLI_RINGIMAGE_H

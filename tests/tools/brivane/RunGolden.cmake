@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the brivane tool once as a user would and compares what it wrote with
 # the golden files: <GOLDEN>.out holds standard output byte for byte, and
 # <GOLDEN>.err standard error followed by "[exit N]".

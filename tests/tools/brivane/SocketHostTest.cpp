@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The socket host example against a tiny peer: commands cut across many
 // writes, with noise between, are answered one by one, and the host ends
 // when the peer closes.

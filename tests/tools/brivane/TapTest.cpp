@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brivane tap between real clients and a real server on the loopback
 // interface: what each side receives is exactly what the other sent, and
 // what the tap reports of each direction is what decoding that direction's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's small parts: code page 932 text shown as UTF-8, JSON output,
 // and option parsing.
 #include <gtest/gtest.h>

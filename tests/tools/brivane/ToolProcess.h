@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built tool as a process through the shell, for the tests that
 // look at it from outside: exit status, standard output, environment.
 #ifndef BRIVANE_TESTS_CLI_TOOLPROCESS_H
