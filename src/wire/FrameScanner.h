@@ -95,6 +95,8 @@ class FrameScanner {
   // The first opening the walk met since it last moved (kNone if none yet),
   // and what it came to.
   uint64_t FirstOpening() const { return m_firstOpening; }
+  // Where the walk stands: the opening it waits on, or where it looks for one.
+  uint64_t WalkPosition() const { return m_walk; }
   Fate FirstFate() const { return m_firstFate; }
 
   // The lowest position the engine may still read: bytes before it may be

@@ -52,6 +52,15 @@ void Walker::StartGap(uint64_t from) {
 
 uint64_t Walker::Keep() const { return m_scanner.Keep(); }
 
+// The opening the walk waits on is decided by a "]" (its copy's, or its
+// own) or is given up once the maximum frame from it has passed; a waiting
+// frame's late body needs its bytes.
+uint64_t Walker::QuietUntil() const {
+  uint64_t until = m_maxFrame != 0 ? m_scanner.WalkPosition() + m_maxFrame : kNone;
+  if (m_frameWaiting && m_frameBodyEnd < until) until = m_frameBodyEnd;
+  return until;
+}
+
 void Walker::WillDrop(const TextView& text, uint64_t below) {
   if (below > m_gleaned) Glean(text, m_gleaned, below);
 }
@@ -126,7 +135,10 @@ bool Walker::TakeFrame(const TextView& text, const FramePosition& frame, CPosRea
     SkipFrame(text, frame, psrTooLong, item);
     return true;
   }
-  if (overruns && bodyEnd > text.End() && !text.finished) return false;
+  if (overruns && bodyEnd > text.End() && !text.finished) {
+    m_frameBodyEnd = bodyEnd;
+    return false;
+  }
   CPosCommandBase* command = nullptr;
   const ParseStatus status = MakeCommand(text.At(frame.open), shape, command);
   if (command) {

@@ -30,6 +30,11 @@ class Walker {
   // walker is then unusable until Reset.
   Step Next(const TextView& text, CPosReaderItem& item);
 
+  // After Next gave kNeedMore: bytes other than "[", "]" and NUL decide
+  // nothing new until the text reaches this position, so the caller may put
+  // off calling Next until then or until one of those bytes comes.
+  uint64_t QuietUntil() const;
+
   // The lowest position the walker may still read.
   uint64_t Keep() const;
   // Before the owner drops the bytes below `below` (at most Keep()), the
@@ -51,6 +56,7 @@ class Walker {
   bool m_done = false;
   bool m_frameWaiting = false;
   FramePosition m_frame{};
+  uint64_t m_frameBodyEnd = 0;  // the waiting frame's body needs the bytes up to here
 
   // The stretch since the last item: where it starts, what of it was seen
   // (gleaned) before its bytes went, and its first "[".
