@@ -233,9 +233,8 @@ constexpr HexShuffles MakeHexShuffles() {
 
 constexpr HexShuffles kHexShuffles = MakeHexShuffles();
 
-__m128i Load(const signed char (&bytes)[16]) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
+// The 16 bytes of a shuffle table row, as a vector.
+#define BRIVANE_LOAD_ROW(row) _mm_loadu_si128(reinterpret_cast<const __m128i*>(row))
 
 // The dump lines of `lines` times 16 bytes with 16-byte vector shuffles:
 // some thirty instructions a line, where the portable way takes over a
@@ -248,8 +247,9 @@ __attribute__((target("ssse3"))) char* FormatFullDumpLinesSsse3(const BYTE* byte
   const __m128i below = _mm_set1_epi8(0x20), above = _mm_set1_epi8(0x7E), dot = _mm_set1_epi8('.');
   __m128i from[3][2], blanks[3];
   for (int part = 0; part < 3; ++part) {
-    for (int half = 0; half < 2; ++half) from[part][half] = Load(kHexShuffles.from[part][half]);
-    blanks[part] = Load(kHexShuffles.blanks[part]);
+    for (int half = 0; half < 2; ++half)
+      from[part][half] = BRIVANE_LOAD_ROW(kHexShuffles.from[part][half]);
+    blanks[part] = BRIVANE_LOAD_ROW(kHexShuffles.blanks[part]);
   }
   for (; lines > 0; --lines, bytes += kBytesPerDumpLine) {
     char* hex = out + 1;
