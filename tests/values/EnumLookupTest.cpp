@@ -4,6 +4,7 @@
 #include <brivane/PosEnumTypes.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,11 +17,12 @@ namespace {
 // The first entry whose text equals `text` without regard to case, or the
 // catch-all before it; -1 when none.
 int ReferencePosition(const CPosEnumTable& table, const char* text) {
-  for (int i = 0; i < table.nCount; ++i) {
-    const char* entryText = table.pEntries[i].pszText;
-    if (!entryText || brivane::platform::MbsICmp(entryText, text) == 0) return i;
-  }
-  return -1;
+  const CPosEnumEntry* const begin = table.pEntries;
+  const CPosEnumEntry* const end = begin + table.nCount;
+  const CPosEnumEntry* const found = std::find_if(begin, end, [text](const CPosEnumEntry& entry) {
+    return !entry.pszText || brivane::platform::MbsICmp(entry.pszText, text) == 0;
+  });
+  return found == end ? -1 : static_cast<int>(found - begin);
 }
 
 // ValueOf's answer as a value, or -1 for CTagFindException (whose texts are
