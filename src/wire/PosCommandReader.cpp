@@ -27,10 +27,13 @@ size_t RecordBudget(size_t maxFrame) { return kAllowance + maxFrame + maxFrame /
 // larger ones are walked at once, as that look would cost more than it saves.
 const size_t kQuietLook = 64;
 
-// Whether `data` holds a byte that can end a tag or a text.
+// Whether `c` can end a tag or a text.
+bool MayDecide(char c) { return c == '[' || c == ']' || c == '\0'; }
+
+// Whether `data` holds such a byte.
 bool MayDecide(const char* data, size_t length) {
   for (size_t i = 0; i < length; ++i)
-    if (data[i] == '[' || data[i] == ']' || data[i] == '\0') return true;
+    if (MayDecide(data[i])) return true;
   return false;
 }
 
@@ -51,7 +54,7 @@ class CPosCommandReader::Impl {
     if (length == 1 && m_bytes.size() < m_bytes.capacity()) {
       const char c = *data;
       m_bytes.push_back(c);
-      if (c == '[' || c == ']' || c == '\0') m_quiet = false;
+      if (MayDecide(c)) m_quiet = false;
       return;
     }
     FeedMany(data, length);
