@@ -15,6 +15,8 @@ namespace {
 
 // Where the entry for a written command text is logged from.
 const int kLogLineTextBuilt = 166;
+constexpr auto kSiteTextBuilt =
+    MakePosLogSite("PosCommandBase.cpp", kLogLineTextBuilt, brivane::messages::kMsgTextBuilt);
 
 // Appends `length` bytes and a NUL at `at`.
 void Put(char* buffer, unsigned long long at, const char* text, size_t length) {
@@ -65,8 +67,8 @@ int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
   if (room > pos + 2) Put(buffer, pos, "\r\n", 2);
   pos += 2;
   if (buffer) {
-    g_PosLog.Write("PosCommandBase.cpp", kLogLineTextBuilt, brivane::messages::kMsgTextBuilt, tag,
-                   t, buffer, static_cast<DWORD>(std::min<unsigned long long>(pos + 1, size)));
+    g_PosLog.Write(kSiteTextBuilt, tag, t, buffer,
+                   static_cast<DWORD>(std::min<unsigned long long>(pos + 1, size)));
   }
   return static_cast<int>(pos + 1);
 }

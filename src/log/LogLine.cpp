@@ -8,7 +8,7 @@
 // (SSSE3), chosen at run time, so the build itself stays generic.
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define BRIVANE_LOG_SSSE3 1
-#include <tmmintrin.h>
+#include <immintrin.h>
 #else
 #define BRIVANE_LOG_SSSE3 0
 #endif
@@ -280,8 +280,69 @@ __attribute__((target("ssse3"))) char* FormatFullDumpLinesSsse3(const BYTE* byte
   return out;
 }
 
+// The same with 32-byte vectors, two lines at a time: the first line in the
+// low half of each vector, the second in the high half (the shuffles work in
+// each half alone). Leaves an odd last line to the 16-byte way.
+__attribute__((target("avx2"))) char* FormatFullDumpLinesAvx2(const BYTE* bytes, size_t lines,
+                                                              char* out) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i digits = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+      '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'));
+  const __m256i below = _mm256_set1_epi8(0x20), above = _mm256_set1_epi8(0x7E),
+                dot = _mm256_set1_epi8('.');
+  __m256i from[3][2], blanks[3];
+  for (int part = 0; part < 3; ++part) {
+    for (int half = 0; half < 2; ++half)
+      from[part][half] =
+          _mm256_broadcastsi128_si256(BRIVANE_LOAD_ROW(kHexShuffles.from[part][half]));
+    blanks[part] = _mm256_broadcastsi128_si256(BRIVANE_LOAD_ROW(kHexShuffles.blanks[part]));
+  }
+  const size_t lineLength = kMaxDumpLineLength;
+  for (; lines >= 2; lines -= 2, bytes += 2 * kBytesPerDumpLine) {
+    char* hex[2] = {out + 1, out + lineLength + 1};
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    const __m256i high =
+        _mm256_shuffle_epi8(digits, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    const __m256i low = _mm256_shuffle_epi8(digits, _mm256_and_si256(v, nibble));
+    const __m256i pairs[2] = {_mm256_unpacklo_epi8(high, low), _mm256_unpackhi_epi8(high, low)};
+    for (int part = 0; part < 3; ++part) {
+      const __m256i picked =
+          _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(pairs[0], from[part][0]),
+                                          _mm256_shuffle_epi8(pairs[1], from[part][1])),
+                          blanks[part]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(hex[0] + 16 * part),
+                       _mm256_castsi256_si128(picked));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(hex[1] + 16 * part),
+                       _mm256_extracti128_si256(picked, 1));
+    }
+    const __m256i printable = _mm256_andnot_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi8(below, v), _mm256_cmpgt_epi8(v, above)),
+        _mm256_set1_epi8(-1));
+    const __m256i shown =
+        _mm256_or_si256(_mm256_and_si256(printable, v), _mm256_andnot_si256(printable, dot));
+    for (int line = 0; line < 2; ++line) {
+      char* text = hex[line] + kHexColumn + 1;
+      hex[line][-1] = '\t';
+      hex[line][48] = ' ';  // the column's pad to 49
+      hex[line][49] = ' ';
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(text), line == 0
+                                                             ? _mm256_castsi256_si128(shown)
+                                                             : _mm256_extracti128_si256(shown, 1));
+      text[16] = '\r';
+      text[17] = '\n';
+    }
+    out += 2 * lineLength;
+  }
+  return lines > 0 ? FormatFullDumpLinesSsse3(bytes, lines, out) : out;
+}
+
 bool HasSsse3() {
   static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 #endif
@@ -290,6 +351,7 @@ bool HasSsse3() {
 // processor has; returns the end.
 char* FormatFullDumpLines(const BYTE* bytes, size_t lines, char* out) {
 #if BRIVANE_LOG_SSSE3
+  if (lines >= 2 && HasAvx2()) return FormatFullDumpLinesAvx2(bytes, lines, out);
   if (HasSsse3()) return FormatFullDumpLinesSsse3(bytes, lines, out);
 #endif
   for (; lines > 0; --lines, bytes += kBytesPerDumpLine) out = FormatFullDumpLine(bytes, out);
@@ -322,13 +384,30 @@ char* FormatPortableDumpLine(const BYTE* bytes, DWORD count, char* out) {
                                     : FormatShortDumpLine(bytes, count, out);
 }
 
+TimeStamp FormatTimeStamp(const SYSTEMTIME& time) {
+  TimeStamp stamp;
+  PutTimeStamp(time, stamp.text);
+  return stamp;
+}
+
 HeaderLine::HeaderLine(const SYSTEMTIME& time, const char* source, int line, const char* message,
                        const char* suffix, size_t suffixLength)
-    : m_source(source ? source : ""),
-      m_message(message ? message : ""),
-      m_suffix(suffix ? suffix : ""),
-      m_suffixLength(suffix ? suffixLength : 0) {
-  m_timeLength = static_cast<size_t>(PutTimeStamp(time, m_time) - m_time);
+    : HeaderLine(FormatTimeStamp(time), source ? source : "", source ? std::strlen(source) : 0,
+                 line, message ? message : "", message ? std::strlen(message) : 0,
+                 suffix ? suffix : "", suffix ? suffixLength : 0) {}
+
+HeaderLine::HeaderLine(const TimeStamp& stamp, const char* source, size_t sourceLength, int line,
+                       const char* message, size_t messageLength, const char* suffix,
+                       size_t suffixLength)
+    : m_timeLength(sizeof stamp.text),
+      m_source(source),
+      m_sourceLength(sourceLength),
+      m_message(message),
+      m_messageLength(messageLength),
+      m_suffix(suffix),
+      m_suffixLength(suffixLength) {
+  static_assert(sizeof m_time == sizeof stamp.text, "the stamp fills its field");
+  std::memcpy(m_time, stamp.text, sizeof m_time);
   char* q = m_line;
   *q++ = ']';
   *q++ = '[';
@@ -336,17 +415,57 @@ HeaderLine::HeaderLine(const SYSTEMTIME& time, const char* source, int line, con
   *q++ = ']';
   *q++ = ' ';
   m_lineLength = static_cast<size_t>(q - m_line);
-  m_sourceLength = std::strlen(m_source);
-  m_messageLength = std::strlen(m_message);
+}
+
+HeaderLine::HeaderLine(const TimeStamp& stamp, const char* middle, size_t middleLength,
+                       const char* suffix, size_t suffixLength)
+    : m_timeLength(sizeof stamp.text),
+      m_source(middle),
+      m_sourceLength(middleLength),
+      m_line(),
+      m_lineLength(0),
+      m_message(""),
+      m_messageLength(0),
+      m_suffix(suffix),
+      m_suffixLength(suffixLength) {
+  std::memcpy(m_time, stamp.text, sizeof m_time);
 }
 
 void HeaderLine::Write(char* out, size_t length) const {
+  if (length == Length()) {
+    WriteWhole(out);
+    return;
+  }
   PutPiece(out, length, m_time, m_timeLength);
   PutPiece(out, length, m_source, m_sourceLength);
   PutPiece(out, length, m_line, m_lineLength);
   PutPiece(out, length, m_message, m_messageLength);
   PutPiece(out, length, m_suffix, m_suffixLength);
   PutPiece(out, length, "\r\n", 2);
+}
+
+// The line uncut, as nearly every entry writes it: the time stamp and the
+// line number as fixed-size copies, which the compiler lays down as a move
+// or two instead of a call.
+void HeaderLine::WriteWhole(char* out) const {
+  static_assert(sizeof m_time == 16 && sizeof m_line == 16, "fixed-size copies");
+  std::memcpy(out, m_time, sizeof m_time);  // the stamp is always 16 bytes
+  out += m_timeLength;
+  std::memcpy(out, m_source, m_sourceLength);
+  out += m_sourceLength;
+  // Every line number of ours takes 8 bytes with its brackets; a copy of the
+  // whole buffer may spill only where the text that follows covers it.
+  if (m_messageLength + m_suffixLength + 2 >= sizeof m_line)
+    std::memcpy(out, m_line, sizeof m_line);
+  else
+    std::memcpy(out, m_line, m_lineLength);
+  out += m_lineLength;
+  std::memcpy(out, m_message, m_messageLength);
+  out += m_messageLength;
+  std::memcpy(out, m_suffix, m_suffixLength);
+  out += m_suffixLength;
+  out[0] = '\r';
+  out[1] = '\n';
 }
 
 }  // namespace logline

@@ -47,6 +47,13 @@ char* FormatPortableDumpLine(const BYTE* bytes, DWORD count, char* out);
 // DumpLength(length) bytes, and returns the end.
 char* FormatDump(const BYTE* bytes, DWORD length, char* out);
 
+// The 16 bytes of the time stamp "dd hh:mm:ss.mmm[" of `time`, whose day,
+// hour, minute and second must be below 100, its milliseconds below 1000.
+struct TimeStamp {
+  char text[16];
+};
+TimeStamp FormatTimeStamp(const SYSTEMTIME& time);
+
 // A header line, composed once and then written, whole or cut, wherever it
 // goes. The message comes in two pieces, the second one counted, so that
 // callers need not join them. The object keeps pointers to `source`,
@@ -58,6 +65,13 @@ class HeaderLine {
   // meaning empty text; `suffix` holds `suffixLength` bytes (NULL: none).
   HeaderLine(const SYSTEMTIME& time, const char* source, int line, const char* message,
              const char* suffix, size_t suffixLength);
+  // As above, with the stamp formatted and every text counted (none NULL).
+  HeaderLine(const TimeStamp& stamp, const char* source, size_t sourceLength, int line,
+             const char* message, size_t messageLength, const char* suffix, size_t suffixLength);
+  // The line of `stamp`, the `middleLength` bytes at `middle` laid out in
+  // advance ("<source>][<line>] <message>") and the suffix (none NULL).
+  HeaderLine(const TimeStamp& stamp, const char* middle, size_t middleLength, const char* suffix,
+             size_t suffixLength);
 
   // The line's length in bytes, CR LF included.
   size_t Length() const {
@@ -68,6 +82,8 @@ class HeaderLine {
   void Write(char* out, size_t length) const;
 
  private:
+  void WriteWhole(char* out) const;
+
   // Up to "dd hh:mm:ss.mmm[" and "][-2147483648] ".
   char m_time[16];
   size_t m_timeLength;

@@ -172,10 +172,12 @@ CPosLogFile::CPosLogFile(DWORD viewSize, const char* fileName) : m_dwViewSize(vi
   // The view must hold the offset field and at least the NUL of the text.
   if (viewSize <= kOffsetFieldSize) return;
   m_pView = static_cast<BYTE*>(m_file.Open(path, viewSize));
+  if (m_pView) m_offsetWord = FindOffsetWord();
 }
 
 CPosLogFile::~CPosLogFile() {
   m_pView = nullptr;
+  m_offsetWord = nullptr;
   m_file.Close();
 }
 
@@ -186,16 +188,46 @@ void CPosLogFile::Write(const char* sourceFile, int line, const char* message, c
 
 void CPosLogFile::Write(const char* sourceFile, int line, const char* message, const char* suffix,
                         size_t suffixLength, const void* data, DWORD length) {
+  WriteEntry(
+      [&](const brivane::logline::TimeStamp& stamp) {
+        const char* source = LastPathComponent(sourceFile);
+        const char* text = message ? message : "";
+        return HeaderLine(stamp, source, std::strlen(source), line, text, std::strlen(text),
+                          suffix ? suffix : "", suffix ? suffixLength : 0);
+      },
+      data, length);
+}
+
+void CPosLogFile::Write(const PosLogSiteText& site, const char* suffix, size_t suffixLength,
+                        const void* data, DWORD length) {
+  WriteEntry(
+      [&](const brivane::logline::TimeStamp& stamp) {
+        return HeaderLine(stamp, site.text, site.length, suffix ? suffix : "",
+                          suffix ? suffixLength : 0);
+      },
+      data, length);
+}
+
+template <class MakeHeader>
+void CPosLogFile::WriteEntry(MakeHeader makeHeader, const void* data, DWORD length) {
   if (!m_pView) return;
   try {
     brivane::platform::MutexLock guard(m_lock);
-    const HeaderLine header(brivane::platform::LocalTimeNow(), LastPathComponent(sourceFile), line,
-                            message, suffix, suffixLength);
+    const HeaderLine header = makeHeader(StampNow());
     // A NULL data pointer is never read, whatever the length.
     AppendEntry(header, static_cast<const BYTE*>(data), data ? length : 0);
   } catch (const std::exception&) {
     // Only taking the lock can fail; that entry is lost, later ones are not.
   }
+}
+
+const brivane::logline::TimeStamp& CPosLogFile::StampNow() {
+  const std::int64_t now = brivane::platform::WallClockMillis();
+  if (now != m_stampMillis) {
+    m_stamp = brivane::logline::FormatTimeStamp(brivane::platform::LocalTimeOf(now));
+    m_stampMillis = now;
+  }
+  return m_stamp;
 }
 
 // Other processes of the same executable write to the file too, and our
@@ -207,6 +239,16 @@ void CPosLogFile::Write(const char* sourceFile, int line, const char* message, c
 // text between its pieces.
 void CPosLogFile::AppendEntry(const HeaderLine& header, const BYTE* data, DWORD length) {
   const DWORD textSize = TextSize();
+  // Nearly every entry fits before the end in one piece: one claim, then the
+  // header and the dump straight in.
+  const DWORD first = LoadOffset();
+  const unsigned long long whole = header.Length() + brivane::logline::DumpLength(length);
+  if (first + whole < textSize && Claim(first, static_cast<DWORD>(first + whole))) {
+    char* out = reinterpret_cast<char*>(m_pView) + first;
+    header.Write(out, header.Length());
+    if (length > 0) brivane::logline::FormatDump(data, length, out + header.Length());
+    return;
+  }
   const EntryPieces entry(header, data, length, textSize - 1);
   int lostRaces = 0;
   for (size_t next = 0; next < entry.Count();) {
@@ -241,7 +283,7 @@ bool CPosLogFile::Claim(DWORD offset, DWORD end) {
 }
 
 int CPosLogFile::SwapTextByte(DWORD position, BYTE value, const BYTE* expected) {
-  if (!OffsetWord()) {  // only our lock orders the writers
+  if (!m_offsetWord) {  // only our lock orders the writers
     const BYTE held = m_pView[position];
     if (!expected || held == *expected) m_pView[position] = value;
     return held;
@@ -265,14 +307,14 @@ int CPosLogFile::SwapTextByte(DWORD position, BYTE value, const BYTE* expected) 
 // The field is one aligned word whenever the view's size is a multiple of 4,
 // as the library's own log is: then it is read and swapped atomically. In any
 // other view only our lock orders the writers.
-volatile std::uint32_t* CPosLogFile::OffsetWord() const {
+volatile std::uint32_t* CPosLogFile::FindOffsetWord() const {
   BYTE* field = m_pView + TextSize();
   if (reinterpret_cast<std::uintptr_t>(field) % alignof(std::uint32_t) != 0) return nullptr;
   return reinterpret_cast<volatile std::uint32_t*>(field);
 }
 
 DWORD CPosLogFile::LoadOffset() const {
-  if (volatile std::uint32_t* word = OffsetWord()) {
+  if (volatile std::uint32_t* word = m_offsetWord) {
     return SwapToLittleEndian(brivane::platform::LoadSharedWord(word));
   }
   std::uint32_t value;
@@ -281,7 +323,7 @@ DWORD CPosLogFile::LoadOffset() const {
 }
 
 bool CPosLogFile::ExchangeOffset(DWORD expected, DWORD desired) {
-  if (volatile std::uint32_t* word = OffsetWord()) {
+  if (volatile std::uint32_t* word = m_offsetWord) {
     return brivane::platform::CompareExchangeSharedWord(word, SwapToLittleEndian(expected),
                                                         SwapToLittleEndian(desired));
   }

@@ -16,14 +16,54 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "log/LogLine.h"
 #include "platform/MappedFile.h"
 #include "platform/Mutex.h"
 
-namespace brivane {
-namespace logline {
-class HeaderLine;
+// The part of an entry's header line between its time stamp and its
+// suffix, "<source>][<line>] <message>" (the line as "%4d"), for Write.
+struct PosLogSiteText {
+  const char* text;
+  size_t length;
+};
+
+// That text laid out once, at compile time, for a place that writes
+// entries; N bounds its length.
+template <size_t N>
+struct PosLogSite {
+  char text[N];
+  size_t length;
+  // A view of a site that outlives it: never of a temporary.
+  constexpr operator PosLogSiteText() const& { return PosLogSiteText{text, length}; }  // NOLINT
+  operator PosLogSiteText() const&& = delete;                                          // NOLINT
+};
+
+// The site of `source` (a file name without directory), `line` and
+// `message`, string literals or constant arrays without inner NULs.
+template <size_t S, size_t M>
+constexpr PosLogSite<S + M + 16> MakePosLogSite(const char (&source)[S], int line,
+                                                const char (&message)[M]) {
+  PosLogSite<S + M + 16> site{};
+  size_t n = 0;
+  for (size_t i = 0; i + 1 < S; ++i) site.text[n++] = source[i];
+  site.text[n++] = ']';
+  site.text[n++] = '[';
+  char digits[12] = {};
+  int count = 0;
+  unsigned magnitude = line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (line < 0) digits[count++] = '-';
+  for (int pad = count; pad < 4; ++pad) site.text[n++] = ' ';
+  while (count > 0) site.text[n++] = digits[--count];
+  site.text[n++] = ']';
+  site.text[n++] = ' ';
+  for (size_t i = 0; i + 1 < M; ++i) site.text[n++] = message[i];
+  site.length = n;
+  return site;
 }
-}  // namespace brivane
 
 class CPosLogFile {
  public:
@@ -46,6 +86,10 @@ class CPosLogFile {
   void Write(const char* sourceFile, int line, const char* message, const char* suffix,
              size_t suffixLength, const void* data, DWORD length);
 
+  // As above, for an entry of `site` (see MakePosLogSite).
+  void Write(const PosLogSiteText& site, const char* suffix, size_t suffixLength, const void* data,
+             DWORD length);
+
   // True while the log is usable.
   bool IsOpen() const { return m_pView != nullptr; }
   // The full path composed by the constructor ("" when TEMP was unusable).
@@ -55,7 +99,7 @@ class CPosLogFile {
   // The size of the text area, in front of the offset field.
   DWORD TextSize() const { return m_dwViewSize - kPosLogOffsetSize; }
   // The offset field as an aligned word, or NULL when it is not aligned.
-  volatile std::uint32_t* OffsetWord() const;
+  volatile std::uint32_t* FindOffsetWord() const;
   // The write offset kept in the offset field, little-endian.
   DWORD LoadOffset() const;
   // Stores `desired` as the write offset if the field still holds
@@ -69,15 +113,26 @@ class CPosLogFile {
   // Claims the text up to `end` and puts its NUL there, if the write offset
   // still holds `offset`; false when another process claimed first.
   bool Claim(DWORD offset, DWORD end);
+  // Appends the entry of the header line that `makeHeader` makes from the
+  // time stamp, and the dump of `length` bytes at `data`, under the lock.
+  template <class MakeHeader>
+  void WriteEntry(MakeHeader makeHeader, const void* data, DWORD length);
+  // The time stamp of now; requires m_lock.
+  const brivane::logline::TimeStamp& StampNow();
   // Writes the entry of `header` and the dump of `length` bytes at `data`
   // where the ring's rule puts their pieces.
   void AppendEntry(const brivane::logline::HeaderLine& header, const BYTE* data, DWORD length);
 
   brivane::platform::MappedFile m_file;
   BYTE* m_pView = nullptr;
+  volatile std::uint32_t* m_offsetWord = nullptr;  // FindOffsetWord(), once
   DWORD m_dwViewSize;
   CString m_strPath;
   brivane::platform::Mutex m_lock;
+  // The time stamp of the clock's last reading, guarded by m_lock: the
+  // entries of one millisecond format theirs once.
+  std::int64_t m_stampMillis = -1;
+  brivane::logline::TimeStamp m_stamp = {};
 };
 
 // The library's one log, constructed after the shared heap and destroyed

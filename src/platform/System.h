@@ -36,9 +36,13 @@ bool JoinPath(const char* directory, const char* name, char* buffer, size_t size
 // separator, or `path` itself when it has none; "" for NULL.
 const char* LastPathComponent(const char* path);
 
-// The current local time in milliseconds, read from a clock that may step
-// by the scheduler tick (a few milliseconds).
-SYSTEMTIME LocalTimeNow();
+// The wall clock in milliseconds since 1970 (UTC), read from a clock that
+// may step by the scheduler tick (a few milliseconds): cheap enough to read
+// for every log entry.
+std::int64_t WallClockMillis();
+
+// The local time of `millis`, a reading of WallClockMillis.
+SYSTEMTIME LocalTimeOf(std::int64_t millis);
 
 // Atomic operations on the 4-byte aligned `word`, which may lie in a shared
 // mapping that other processes change through their own views. The word is

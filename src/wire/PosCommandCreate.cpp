@@ -27,7 +27,7 @@ struct RegistryEntry {
 const RegistryEntry kRegistry[] = {BRIVANE_COMMAND_CLASSES(BRIVANE_REGISTRY_ENTRY)};
 #undef BRIVANE_REGISTRY_ENTRY
 
-const char kSourceFile[] = "PosCommandCreate.cpp";
+constexpr char kSourceFile[] = "PosCommandCreate.cpp";
 enum LogLine {
   kLineUnknownTag = 102,
   kLineParseStart = 108,
@@ -44,10 +44,25 @@ struct Tag {
   size_t length;
 };
 
-void Log(int line, const char* message, Tag tag = Tag{"", 0}, const char* data = nullptr,
+// The entries the factory writes.
+constexpr auto kSiteNoOpening =
+    MakePosLogSite(kSourceFile, kLineNoOpening, brivane::messages::kMsgNoOpening);
+constexpr auto kSiteNoOpeningEnd =
+    MakePosLogSite(kSourceFile, kLineNoOpeningEnd, brivane::messages::kMsgNoOpeningEnd);
+constexpr auto kSiteUnknownTag =
+    MakePosLogSite(kSourceFile, kLineUnknownTag, brivane::messages::kMsgUnknownTag);
+constexpr auto kSiteParseStart =
+    MakePosLogSite(kSourceFile, kLineParseStart, brivane::messages::kMsgParseStart);
+constexpr auto kSiteNoHash =
+    MakePosLogSite(kSourceFile, kLineNoHash, brivane::messages::kMsgNoHash);
+constexpr auto kSiteParseError =
+    MakePosLogSite(kSourceFile, kLineParseError, brivane::messages::kMsgParseError);
+constexpr auto kSiteParseDone =
+    MakePosLogSite(kSourceFile, kLineParseDone, brivane::messages::kMsgParseDone);
+
+void Log(const PosLogSiteText& site, Tag tag = Tag{"", 0}, const char* data = nullptr,
          size_t length = 0) {
-  g_PosLog.Write(kSourceFile, line, message, tag.text, tag.length, data,
-                 static_cast<DWORD>(length));
+  g_PosLog.Write(site, tag.text, tag.length, data, static_cast<DWORD>(length));
 }
 
 // The registry entry whose tag equals `tag` with ASCII letters folded.
@@ -79,17 +94,13 @@ namespace {
 ParseStatus Parse(const char* text, size_t length, size_t& offset, CPosCommandBase*& command) {
   Frame frame;
   switch (FindFrame(text, offset, length, frame)) {
-    case kFrameNoOpening:
-      Log(kLineNoOpening, messages::kMsgNoOpening);
-      return ParseStatus::kNoFrame;
-    case kFrameNoOpeningEnd:
-      Log(kLineNoOpeningEnd, messages::kMsgNoOpeningEnd);
-      return ParseStatus::kNoOpeningEnd;
+    case kFrameNoOpening: Log(kSiteNoOpening); return ParseStatus::kNoFrame;
+    case kFrameNoOpeningEnd: Log(kSiteNoOpeningEnd); return ParseStatus::kNoOpeningEnd;
     case kFrameFound: break;
   }
   // The new offset must fit the caller's int.
   if (frame.closeEnd >= static_cast<size_t>(INT_MAX)) {
-    Log(kLineNoOpening, messages::kMsgNoOpening);
+    Log(kSiteNoOpening);
     return ParseStatus::kNoFrame;
   }
   const ParseStatus status = MakeCommand(
@@ -115,17 +126,17 @@ ParseStatus MakeCommand(const char* frame, const FrameShape& shape, CPosCommandB
   const Tag tag{frame, shape.openEnd + 1};
   const RegistryEntry* entry = FindEntry(tag.text, tag.length);
   if (!entry) {
-    Log(kLineUnknownTag, messages::kMsgUnknownTag, tag);
+    Log(kSiteUnknownTag, tag);
     return ParseStatus::kUnknownTag;
   }
   CPosCommandPtr<> made(entry->create());
   if (!made) return ParseStatus::kNotCreated;
-  Log(kLineParseStart, messages::kMsgParseStart, tag, frame, shape.closeEnd + 1);
+  Log(kSiteParseStart, tag, frame, shape.closeEnd + 1);
   const char* hash = static_cast<const char*>(
       std::memchr(frame + shape.openEnd + 1, '#', shape.close - shape.openEnd));
   if (!hash) {
     made.reset();
-    Log(kLineNoHash, messages::kMsgNoHash, tag);
+    Log(kSiteNoHash, tag);
     return ParseStatus::kLoadFailed;
   }
   const char* body = hash + 1;
@@ -137,10 +148,10 @@ ParseStatus MakeCommand(const char* frame, const FrameShape& shape, CPosCommandB
   if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - body);
   if (!FactoryAccess::LoadMem(*made, body, static_cast<int>(length))) {
     made.reset();
-    Log(kLineParseError, messages::kMsgParseError, tag);
+    Log(kSiteParseError, tag);
     return ParseStatus::kLoadFailed;
   }
-  Log(kLineParseDone, messages::kMsgParseDone, tag);
+  Log(kSiteParseDone, tag);
   command = made.release();
   return ParseStatus::kCreated;
 }

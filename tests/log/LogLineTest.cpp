@@ -6,6 +6,7 @@
 
 #include "LogTestSupport.h"
 #include "log/LogLine.h"
+#include "log/PosLogFile.h"
 
 namespace {
 
@@ -50,9 +51,11 @@ TEST(LogLineDump, MatchesPrintfForEveryByteAndLength) {
 
 // A whole dump is its lines one after the other, full ones first.
 TEST(LogLineDump, WholeDumpIsItsLinesInTurn) {
+  // Every byte value, in dumps of one line to many, odd and even counts of
+  // whole lines (the vector ways take them one or two at a time).
   std::string bytes;
-  for (int i = 0; i < 50; ++i) bytes += static_cast<char>(i * 37);
-  for (DWORD length = 0; length <= 50; ++length) {
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 37 + i / 256);
+  for (DWORD length = 0; length <= 300; ++length) {
     std::string expected;
     for (DWORD at = 0; at < length; at += 16)
       expected += PrintfDumpLine(bytes.substr(at, length - at < 16 ? length - at : 16));
@@ -152,6 +155,34 @@ TEST(LogLineHeader, CountedSuffixAndLongLineWrittenInPart) {
   for (size_t length : {size_t{0}, size_t{1}, size_t{16}, size_t{18}, size_t{21}, size_t{25},
                         size_t{29}, size_t{65531}, end - 10, end - 1, end}) {
     EXPECT_EQ(Written(header, length), expected.substr(0, length)) << length;
+  }
+}
+
+// A site laid out at compile time gives the line that its source, line and
+// message give at run time, whole and cut.
+TEST(LogLineHeader, SiteLaidOutInAdvance) {
+  static constexpr char kMessage[] = "m";
+  static constexpr char kSource[] = "x.cpp";
+  static constexpr auto kSite0 = MakePosLogSite(kSource, 0, kMessage);
+  static constexpr auto kSite108 = MakePosLogSite(kSource, 108, kMessage);
+  static constexpr auto kSite9999 = MakePosLogSite(kSource, 9999, kMessage);
+  static constexpr auto kSite12345 = MakePosLogSite(kSource, 12345, kMessage);
+  static constexpr auto kSiteMinus7 = MakePosLogSite(kSource, -7, kMessage);
+  static constexpr auto kSiteMin = MakePosLogSite(kSource, INT_MIN, kMessage);
+  const struct {
+    int line;
+    PosLogSiteText site;
+  } cases[] = {{0, kSite0},         {108, kSite108},   {9999, kSite9999},
+               {12345, kSite12345}, {-7, kSiteMinus7}, {INT_MIN, kSiteMin}};
+  const TimeStamp stamp = FormatTimeStamp(Time(2, 3, 4, 5, 6));
+  const std::string suffix = "[AscMiniLabStatus]";
+  for (const auto& c : cases) {
+    const HeaderLine pieces(Time(2, 3, 4, 5, 6), kSource, c.line, kMessage, suffix.data(),
+                            suffix.size());
+    const HeaderLine laidOut(stamp, c.site.text, c.site.length, suffix.data(), suffix.size());
+    ASSERT_EQ(laidOut.Length(), pieces.Length()) << c.line;
+    for (size_t length = 0; length <= pieces.Length(); ++length)
+      ASSERT_EQ(Written(laidOut, length), Written(pieces, length)) << c.line << " " << length;
   }
 }
 

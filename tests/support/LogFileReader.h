@@ -53,11 +53,22 @@ inline uint32_t LogOffset(const std::string& bytes) {
   return PosLogGetOffset(reinterpret_cast<const unsigned char*>(bytes.data()));
 }
 
+// Puts the log's write offset back at the ring's start, through the file
+// that the library maps, so that the entries that follow are not split by
+// the ring's end, wherever earlier tests left it.
+inline void RewindLog() {
+  std::fstream file(LogPath(), std::ios::binary | std::ios::in | std::ios::out);
+  if (!file) return;
+  const char zero[kPosLogOffsetSize] = {};
+  file.seekp(kPosLogTextSize);
+  file.write(zero, sizeof zero);
+}
+
 // Captures what the log gains between construction and Text(); the caller
 // keeps the entries small enough not to wrap the ring.
 class LogCapture {
  public:
-  LogCapture() : m_start(LogOffset(ReadLogBytes())) {}
+  LogCapture() : m_start((RewindLog(), LogOffset(ReadLogBytes()))) {}
   std::string Text() const {
     std::string bytes = ReadLogBytes();
     uint32_t end = LogOffset(bytes);

@@ -72,26 +72,28 @@ const char* LastPathComponent(const char* path) {
   return last ? last + 1 : path;
 }
 
-SYSTEMTIME LocalTimeNow() {
+std::int64_t WallClockMillis() {
   struct timespec now = {};
-  // Every log entry reads the clock. The coarse clock costs a quarter of the
-  // precise one and steps by the scheduler tick (1-4 ms), no coarser than a
-  // Windows GetLocalTime, which the log's milliseconds come from there.
+  // The coarse clock costs a quarter of the precise one and steps by the
+  // scheduler tick (1-4 ms), no coarser than a Windows GetLocalTime, which
+  // the log's milliseconds come from there.
 #if defined(CLOCK_REALTIME_COARSE)
   ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
 #else
   ::clock_gettime(CLOCK_REALTIME, &now);
 #endif
-  // Breaking the time down is the dear part; within one second the result
-  // is the same, so each thread keeps the last one.
-  thread_local time_t cachedSeconds = -1;
-  thread_local struct tm local = {};
-  const time_t seconds = now.tv_sec;
-  if (seconds != cachedSeconds) {
-    ::localtime_r(&seconds, &local);
-    cachedSeconds = seconds;
-  }
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
+SYSTEMTIME LocalTimeOf(std::int64_t millis) {
+  std::int64_t seconds = millis / 1000, rest = millis % 1000;
+  if (rest < 0) {
+    rest += 1000;
+    --seconds;
+  }
+  const time_t when = static_cast<time_t>(seconds);
+  struct tm local = {};
+  ::localtime_r(&when, &local);
   SYSTEMTIME result = {};
   result.wYear = static_cast<WORD>(local.tm_year + 1900);
   result.wMonth = static_cast<WORD>(local.tm_mon + 1);
@@ -101,7 +103,7 @@ SYSTEMTIME LocalTimeNow() {
   result.wMinute = static_cast<WORD>(local.tm_min);
   // A leap second shows as 60 in struct tm; the record's range stops at 59.
   result.wSecond = static_cast<WORD>(local.tm_sec > 59 ? 59 : local.tm_sec);
-  result.wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
+  result.wMilliseconds = static_cast<WORD>(rest);
   return result;
 }
 

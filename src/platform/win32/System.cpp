@@ -69,10 +69,34 @@ const char* LastPathComponent(const char* path) {
   return ::PathFindFileNameA(path);
 }
 
-SYSTEMTIME LocalTimeNow() {
-  SYSTEMTIME now = {};
-  ::GetLocalTime(&now);
-  return now;
+namespace {
+
+// FILETIME counts 100 ns from 1601; the readings count milliseconds from 1970.
+const std::int64_t kFileTimeAt1970 = 116444736000000000LL;
+const std::int64_t kFileTimePerMilli = 10000;
+
+}  // namespace
+
+std::int64_t WallClockMillis() {
+  FILETIME now = {};
+  ::GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks = {};
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  return (static_cast<std::int64_t>(ticks.QuadPart) - kFileTimeAt1970) / kFileTimePerMilli;
+}
+
+SYSTEMTIME LocalTimeOf(std::int64_t millis) {
+  ULARGE_INTEGER ticks = {};
+  ticks.QuadPart = static_cast<ULONGLONG>(millis * kFileTimePerMilli + kFileTimeAt1970);
+  FILETIME when = {};
+  when.dwLowDateTime = ticks.LowPart;
+  when.dwHighDateTime = ticks.HighPart;
+  SYSTEMTIME utc = {}, local = {};
+  if (!::FileTimeToSystemTime(&when, &utc)) return local;
+  // As GetLocalTime would have shown it then: the zone's rules for that date.
+  if (!::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return utc;
+  return local;
 }
 
 // An aligned 32-bit read is atomic on every processor Windows runs on.
