@@ -12,6 +12,12 @@
 #include "log/LogLine.h"
 #include "platform/System.h"
 
+#if defined(__GNUC__)
+#define BRIVANE_OUT_OF_LINE __attribute__((noinline))
+#else
+#define BRIVANE_OUT_OF_LINE
+#endif
+
 namespace {
 
 using brivane::logline::DumpLineLength;
@@ -249,6 +255,13 @@ void CPosLogFile::AppendEntry(const HeaderLine& header, const BYTE* data, DWORD 
     if (length > 0) brivane::logline::FormatDump(data, length, out + header.Length());
     return;
   }
+  AppendPieces(header, data, length);
+}
+
+// Out of line, so that the common path stays short.
+BRIVANE_OUT_OF_LINE void CPosLogFile::AppendPieces(const HeaderLine& header, const BYTE* data,
+                                                   DWORD length) {
+  const DWORD textSize = TextSize();
   const EntryPieces entry(header, data, length, textSize - 1);
   int lostRaces = 0;
   for (size_t next = 0; next < entry.Count();) {

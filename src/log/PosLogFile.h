@@ -122,6 +122,8 @@ class CPosLogFile {
   // Writes the entry of `header` and the dump of `length` bytes at `data`
   // where the ring's rule puts their pieces.
   void AppendEntry(const brivane::logline::HeaderLine& header, const BYTE* data, DWORD length);
+  // AppendEntry's way for an entry that meets the ring's end or lost a race.
+  void AppendPieces(const brivane::logline::HeaderLine& header, const BYTE* data, DWORD length);
 
   brivane::platform::MappedFile m_file;
   BYTE* m_pView = nullptr;
