@@ -9,10 +9,19 @@
 
 #include "wire/Walker.h"
 
+// The one-byte paths run once a byte. Kept straight and starting a cache
+// line, each fits in one: a path that spills into a second line was seen to
+// cost more than all its instructions.
 #if defined(__GNUC__)
 #define BRIVANE_OUT_OF_LINE __attribute__((noinline))
+#define BRIVANE_LINE_START __attribute__((aligned(64)))
+#define BRIVANE_LIKELY(x) __builtin_expect(!!(x), 1)
+#define BRIVANE_UNLIKELY(x) __builtin_expect(!!(x), 0)
 #else
 #define BRIVANE_OUT_OF_LINE
+#define BRIVANE_LINE_START
+#define BRIVANE_LIKELY(x) (x)
+#define BRIVANE_UNLIKELY(x) (x)
 #endif
 
 namespace {
@@ -29,24 +38,35 @@ size_t RecordBudget(size_t maxFrame) { return kAllowance + maxFrame + maxFrame /
 // larger ones are walked at once, as that look would cost more than it saves.
 const size_t kQuietLook = 64;
 
-// Whether `c` can end a tag or a text.
-constexpr bool MayDecide(char c) { return c == '[' || c == ']' || c == '\0'; }
+using Deciders = brivane::Walker::Deciders;
 
-// Whether `data` holds such a byte.
-bool MayDecide(const char* data, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (MayDecide(data[i])) return true;
-  return false;
+// Whether `c` may decide something while the walk waits as `waiting` says.
+constexpr bool MayDecide(Deciders waiting, char c) {
+  switch (waiting) {
+    case Deciders::kBrackets: return c == '[' || c == ']' || c == '\0';
+    case Deciders::kClosingBracket: return c == ']' || c == '\0';
+    default: return c == '\0';
+  }
 }
 
-// MayDecide as a table, for the one-byte feed.
+// MayDecide as tables, one for each way of waiting, for the one-byte feed.
 struct DecidingBytes {
-  bool decides[256] = {};
+  bool decides[3][256] = {};
   constexpr DecidingBytes() {
-    for (int c = 0; c < 256; ++c) decides[c] = MayDecide(static_cast<char>(c));
+    const Deciders ways[] = {Deciders::kBrackets, Deciders::kClosingBracket, Deciders::kNul};
+    for (int way = 0; way < 3; ++way)
+      for (int c = 0; c < 256; ++c) decides[way][c] = MayDecide(ways[way], static_cast<char>(c));
   }
+  const bool* For(Deciders waiting) const { return decides[static_cast<int>(waiting)]; }
 };
 constexpr DecidingBytes kDecidingBytes;
+
+// Whether `data` holds a byte that `decides` marks.
+bool AnyDecides(const bool* decides, const char* data, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (decides[static_cast<unsigned char>(data[i])]) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -63,10 +83,10 @@ class CPosCommandReader::Impl {
   // A byte at a time is a common way to be fed: that path is a leaf of a
   // few steps, everything else goes out of line.
   void Feed(const char* data, size_t length) {
-    if (length == 1 && m_size < m_capacity) {
+    if (BRIVANE_LIKELY(length == 1 && m_size < m_capacity)) {
       const unsigned char c = static_cast<unsigned char>(*data);
       m_bytes[m_size++] = static_cast<char>(c);
-      if (kDecidingBytes.decides[c]) m_quietLimit = 0;
+      if (BRIVANE_UNLIKELY(m_decides[c])) m_quietLimit = 0;
       return;
     }
     FeedMany(data, length);
@@ -85,13 +105,14 @@ class CPosCommandReader::Impl {
     m_nulScan = 0;
     m_finished = false;
     m_quietLimit = 0;
+    m_decides = kDecidingBytes.For(Deciders::kBrackets);
     m_walker.Reset(0);
   }
 
   tagPosReaderStatus Next(CPosReaderItem& item) {
     // Bytes fed one by one would otherwise each pay for a walk that cannot
     // come to anything new.
-    if (m_size < m_quietLimit) return prsNeedMore;
+    if (BRIVANE_LIKELY(m_size < m_quietLimit)) return prsNeedMore;
     return Walk(item);
   }
 
@@ -104,7 +125,7 @@ class CPosCommandReader::Impl {
     if (length > m_capacity - m_size) Grow(length);
     std::memcpy(m_bytes.get() + m_size, data, length);
     m_size += length;
-    if (length > kQuietLook || MayDecide(data, length)) m_quietLimit = 0;
+    if (length > kQuietLook || AnyDecides(m_decides, data, length)) m_quietLimit = 0;
   }
 
   // Room for `more` bytes beyond those held, at least doubling, as a vector
@@ -130,6 +151,7 @@ class CPosCommandReader::Impl {
         Compact(view);
         if (step == brivane::Walker::Step::kItem) return prsItem;
         SetQuietLimit(m_walker.QuietUntil());
+        m_decides = kDecidingBytes.For(m_walker.Waiting());
         return prsNeedMore;
       }
       if (m_textEnd == kNone) return prsEnd;
@@ -194,8 +216,8 @@ class CPosCommandReader::Impl {
   // held bytes never reach.
   static const size_t kMostBytes = ~size_t(0);
 
-  const size_t m_maxFrame;
-  brivane::Walker m_walker;
+  // What the one-byte paths touch comes first, at small offsets, so that
+  // their code is short.
   // The held bytes: plain members, so that the one-byte feed is a few steps.
   std::unique_ptr<char[]> m_bytes;
   size_t m_size = 0;
@@ -203,6 +225,10 @@ class CPosCommandReader::Impl {
   // Next walks only once m_size reaches this; 0 whenever a walk may find
   // something new.
   size_t m_quietLimit = 0;
+  // The bytes that end the quiet, by value: those the walk waits for.
+  const bool* m_decides = kDecidingBytes.For(Deciders::kBrackets);
+  const size_t m_maxFrame;
+  brivane::Walker m_walker;
   uint64_t m_base = 0;         // the stream position of m_bytes[0]
   uint64_t m_dropped = 0;      // bytes at the front no longer needed
   uint64_t m_textStart = 0;    // where the current text began
@@ -213,9 +239,13 @@ class CPosCommandReader::Impl {
 
 CPosCommandReader::CPosCommandReader(size_t maxFrame) : m_impl(new Impl(maxFrame)) {}
 CPosCommandReader::~CPosCommandReader() { delete m_impl; }
-void CPosCommandReader::Feed(const char* data, size_t length) { m_impl->Feed(data, length); }
+BRIVANE_LINE_START void CPosCommandReader::Feed(const char* data, size_t length) {
+  m_impl->Feed(data, length);
+}
 void CPosCommandReader::Finish() { m_impl->Finish(); }
 void CPosCommandReader::Reset() { m_impl->Reset(); }
-tagPosReaderStatus CPosCommandReader::Next(CPosReaderItem& item) { return m_impl->Next(item); }
+BRIVANE_LINE_START tagPosReaderStatus CPosCommandReader::Next(CPosReaderItem& item) {
+  return m_impl->Next(item);
+}
 size_t CPosCommandReader::GetHeldBytes() const { return m_impl->Held(); }
 size_t CPosCommandReader::GetMaxFrame() const { return m_impl->MaxFrame(); }
