@@ -133,7 +133,7 @@ class CPosCommandReader::Impl {
   void Grow(size_t more) {
     if (more > kMostBytes - m_size) throw std::bad_alloc();
     size_t capacity = m_size + (more > m_size ? more : m_size);
-    if (capacity < m_size || capacity > kMostBytes) capacity = kMostBytes;
+    if (capacity < m_size) capacity = kMostBytes;
     std::unique_ptr<char[]> bytes(new char[capacity]);
     if (m_size != 0) std::memcpy(bytes.get(), m_bytes.get(), m_size);
     m_bytes = std::move(bytes);
@@ -217,8 +217,8 @@ class CPosCommandReader::Impl {
   static const size_t kMostBytes = ~size_t(0);
 
   // What the one-byte paths touch comes first, at small offsets, so that
-  // their code is short.
-  // The held bytes: plain members, so that the one-byte feed is a few steps.
+  // their code is short. The held bytes: plain members, not a vector, so
+  // that the one-byte feed is a few steps.
   std::unique_ptr<char[]> m_bytes;
   size_t m_size = 0;
   size_t m_capacity = 0;

@@ -41,6 +41,8 @@ class Walker {
   // new until the text reaches this position, so the caller may put off
   // calling Next until then or until one of those bytes comes.
   uint64_t QuietUntil() const;
+  // After Next gave kNeedMore: the bytes that may decide something before
+  // QuietUntil().
   Deciders Waiting() const;
 
   // The lowest position the walker may still read.
