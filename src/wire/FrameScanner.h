@@ -97,6 +97,9 @@ class FrameScanner {
   uint64_t FirstOpening() const { return m_firstOpening; }
   // Where the walk stands: the opening it waits on, or where it looks for one.
   uint64_t WalkPosition() const { return m_walk; }
+  // Whether the walk waits on the opening at WalkPosition() (else it looks
+  // for one).
+  bool AtOpening() const { return m_atOpening; }
   Fate FirstFate() const { return m_firstFate; }
 
   // The lowest position the engine may still read: bytes before it may be

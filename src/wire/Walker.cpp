@@ -61,6 +61,14 @@ uint64_t Walker::QuietUntil() const {
   return until;
 }
 
+// A walk that waits on an opening is not moved by a "[" before its copy;
+// a waiting frame, only by its body's bytes arriving or a NUL ending the
+// text.
+Walker::Deciders Walker::Waiting() const {
+  if (m_frameWaiting) return Deciders::kNul;
+  return m_scanner.AtOpening() ? Deciders::kClosingBracket : Deciders::kBrackets;
+}
+
 void Walker::WillDrop(const TextView& text, uint64_t below) {
   if (below > m_gleaned) Glean(text, m_gleaned, below);
 }

@@ -30,10 +30,20 @@ class Walker {
   // walker is then unusable until Reset.
   Step Next(const TextView& text, CPosReaderItem& item);
 
-  // After Next gave kNeedMore: bytes other than "[", "]" and NUL decide
-  // nothing new until the text reaches this position, so the caller may put
-  // off calling Next until then or until one of those bytes comes.
+  // The bytes that may decide something new while the walk waits.
+  enum class Deciders {
+    kBrackets,        // "[", "]" and NUL
+    kClosingBracket,  // "]" and NUL: the walk waits on an opening's copy
+    kNul,             // NUL: a frame waits for the rest of its body
+  };
+
+  // After Next gave kNeedMore: bytes other than Waiting()'s decide nothing
+  // new until the text reaches this position, so the caller may put off
+  // calling Next until then or until one of those bytes comes.
   uint64_t QuietUntil() const;
+  // After Next gave kNeedMore: the bytes that may decide something before
+  // QuietUntil().
+  Deciders Waiting() const;
 
   // The lowest position the walker may still read.
   uint64_t Keep() const;

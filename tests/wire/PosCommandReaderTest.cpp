@@ -135,6 +135,52 @@ TEST(PosCommandReader, AnyPiecesGiveTheSameItems) {
   }
 }
 
+// How many items a reader gives for the first `length` bytes of `text` fed
+// at once, the stream not finished.
+size_t ItemsDecidedBy(const std::string& text, size_t length, size_t maxFrame) {
+  CPosCommandReader reader(maxFrame);
+  reader.Feed(text.data(), length);
+  CPosReaderItem item;
+  size_t items = 0;
+  for (; reader.Next(item) == prsItem; ++items) PosCommandDelete(item.pCommand);
+  return items;
+}
+
+// Fed a byte at a time, each item comes with the byte that decides it: not
+// later, as it would if the reader put off a walk it needed, and not sooner.
+TEST(PosCommandReader, ItemsComeWithTheByteThatDecidesThem) {
+  std::mt19937 rng(7);
+  const char* pieces[] = {"[QuitProcess]", "#", "k=v#", "[a1]", "[", "]", " ", "xxxxxxxxxx", "\0"};
+  const size_t counts = sizeof pieces / sizeof pieces[0];
+  std::vector<std::string> texts = {
+      // Brackets within a late body, and within a frame that waits for its copy.
+      "[QuitProcess]xxxxxxxxxxxxxxxxx#[QuitProcess][a]][[x#",
+      "[QuitProcess]#[[a][b]]#[QuitProcess] [AscQuitProcess]#[AscQuitProcess]",
+      std::string("[QuitProcess]xxxxxxxxxx#[QuitProcess]x\0[a]#[a]", 47)};
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int i = static_cast<int>(rng() % 30); i > 0; --i) {
+      const char* piece = pieces[rng() % counts];
+      text += *piece ? std::string(piece) : std::string(1, '\0');
+    }
+    texts.push_back(text);
+  }
+  for (size_t t = 0; t < texts.size(); ++t) {
+    const std::string& text = texts[t];
+    const size_t maxFrame = t % 2 ? 24 : 0;
+    CPosCommandReader reader(maxFrame);
+    CPosReaderItem item;
+    size_t items = 0;
+    for (size_t length = 1; length <= text.size(); ++length) {
+      reader.Feed(&text[length - 1], 1);
+      for (; reader.Next(item) == prsItem; ++items) PosCommandDelete(item.pCommand);
+      ASSERT_EQ(items, ItemsDecidedBy(text, length, maxFrame))
+          << "after " << length << " bytes, max " << maxFrame << " of "
+          << ::testing::PrintToString(text);
+    }
+  }
+}
+
 TEST(PosCommandReader, FrameLongerThanTheMaximumIsSkippedAsTooLong) {
   const std::string body(100, 'x');
   const std::string text =
