@@ -13,24 +13,27 @@
 namespace brivane_bench {
 namespace {
 
-// Takes every item decided so far, giving commands back.
-void Drain(CPosCommandReader& reader) {
-  CPosReaderItem item;
+// Takes every item decided so far into `item`, giving commands back.
+void Drain(CPosCommandReader& reader, CPosReaderItem& item) {
   while (reader.Next(item) == prsItem) PosCommandDelete(item.pCommand);
 }
 
 // One stream read in pieces of `piece` bytes (0: all at once), each piece's
-// items taken as it comes, as a host on a socket does.
+// items taken as it comes, as a host on a socket does. The host keeps one
+// item for the stream, as examples/socket_host.cpp does: a fresh one per
+// piece would charge the pieces' count of constructions (two strings each)
+// to the reader.
 void ReadStream(benchmark::State& state, const std::string* text, size_t piece) {
   for (auto _ : state) {
     CPosCommandReader reader;
+    CPosReaderItem item;
     const size_t step = piece == 0 ? text->size() : piece;
     for (size_t at = 0; at < text->size(); at += step) {
       reader.Feed(text->data() + at, std::min(step, text->size() - at));
-      Drain(reader);
+      Drain(reader, item);
     }
     reader.Finish();
-    Drain(reader);
+    Drain(reader, item);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text->size()));
