@@ -17,6 +17,10 @@ struct SampleCommand {
   int fields;        // its key=value parameters
 };
 
+// The least of `values`, the statistic that repeated benchmarks report as
+// "min" (requires at least one value).
+double Min(const std::vector<double>& values);
+
 // Each non-empty line of the file at `path` as one command; read without the
 // library, so that the parent process logs nothing.
 std::vector<SampleCommand> LoadSample(const std::string& path);

@@ -30,10 +30,6 @@ void CountBytes(benchmark::State& state, size_t bytes) {
                                                          benchmark::Counter::kInvert);
 }
 
-double Min(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
 // Each per-command figure is the best of several short runs: on a shared
 // machine a burst of other work then spoils one run, not the figure or the
 // ratios taken from it. (MinTime here wins over --benchmark_min_time.)
@@ -61,6 +57,10 @@ std::vector<std::string> ValuesOf(const std::string& text) {
 }
 
 }  // namespace
+
+double Min(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
 
 std::vector<SampleCommand> LoadSample(const std::string& path) {
   std::vector<SampleCommand> sample;

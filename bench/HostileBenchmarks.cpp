@@ -57,10 +57,15 @@ void RegisterHostile() {
                 {"Hostile/ManyKeys", ManyKeys},
                 {"Hostile/NestedTags", NestedTags}};
   for (const auto& input : inputs)
+    // The best of five runs, as for the per-command figures: the 4 MiB
+    // inputs outgrow the caches, and other work on a shared machine would
+    // otherwise swing their ratio from one run to the next.
     benchmark::RegisterBenchmark(input.name, Parse, input.make)
         ->Arg(64 << 10)
         ->Arg(4 << 20)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", Min);
 }
 
 }  // namespace brivane_bench
