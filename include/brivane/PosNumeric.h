@@ -288,6 +288,13 @@ class CPosNumeric : public CPosBaseData {
     return m_Value;
   }
 
+  // True, with the number in `number`, when Convert(text) would accept
+  // `text` as a value (not empty); false when it would throw or give an
+  // empty value. Keeps nothing and never throws.
+  static bool ReadsAs(const char* text, V& number) {
+    return text && *text && ReadInRange(&Derived::Read, text, number);
+  }
+
   // The text form by Form, e.g. "000123" or "12.50"; "" when empty.
   operator CString() const { return m_bEmpty ? CString() : Form::TextOf(m_Value); }
 

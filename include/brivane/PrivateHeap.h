@@ -35,15 +35,24 @@ class BRIVANE_API CPrivateHeap {
   void* Alloc(size_t size);
   // Gives back a block of this heap; NULL is ignored.
   void Free(void* block);
+  // A piece of `size` bytes owned by the heap until its end, or NULL as
+  // Alloc. Pieces are cut from shared blocks, so they are cheap and cannot
+  // be given back one by one: never pass one to Free. Byte-aligned, for
+  // texts. Never throws.
+  void* AllocPiece(size_t size);
 
  private:
   struct Block;
   BRIVANE_LOCAL void Lock();
   BRIVANE_LOCAL void Unlock();
+  BRIVANE_LOCAL void* AllocPieceSlowly(size_t size);
 
   Block* m_hHeap;        // the newest live block; the blocks chain from it
   size_t m_usedSize;     // what the live blocks cost, headers included
   size_t m_maximumSize;  // what they may cost at most
+  char* m_pieceNext;     // the free end of the block that pieces are cut from
+  char* m_pieceEnd;
+  size_t m_pieceBlock;  // the size of the next such block
   std::atomic<bool> m_locked;
 };
 

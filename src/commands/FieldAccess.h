@@ -107,11 +107,50 @@ T GetField(const CParamStringArray& params, const char* key, const char* tagKey,
   return ConvertText<T>(stored.text, stored.length, tagKey, typeKey);
 }
 
+// True when the NUL-terminated `text` starts with all of `prefix`.
+inline bool StartsWith(const char* text, const char* prefix) {
+  while (*prefix && *text == *prefix) ++text, ++prefix;
+  return *prefix == '\0';
+}
+
+// True when `text`, up to its first NUL, holds a "#" or a copy of `tag`
+// (an empty tag is found anywhere, as strstr finds it). `length` bounds the
+// text and picks the way: most values are a few digits, walked byte by
+// byte; a longer text is searched with the C library's vector code.
+inline bool BreaksFraming(const char* text, size_t length, const char* tag) {
+  if (*tag == '\0') return true;
+  if (length < 16) {
+    for (; *text; ++text)
+      if (*text == '#' || (*text == *tag && StartsWith(text, tag))) return true;
+    return false;
+  }
+  length = std::strlen(text);
+  if (std::memchr(text, '#', length)) return true;
+  const char* const end = text + length;
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, *tag, end - p))); ++p)
+    if (StartsWith(p, tag)) return true;
+  return false;
+}
+
 // Throws when `text` would change the framing of the command `tag`: a "#"
 // ends a parameter and a copy of the tag ends the command.
 inline void CheckFraming(const CString& text, const char* tag, const char* key) {
-  if (std::strchr(text, '#') || std::strstr(text, tag))
+  if (BreaksFraming(text, static_cast<size_t>(text.GetLength()), tag))
     throw CTypeChangeException(text, "CString", key, CString(), CString());
+}
+
+// True for the numeric fields, whose texts their own layouts make of digits,
+// '-', '.' and blanks only (PosNumeric.h).
+template <class T>
+constexpr bool IsNumber() {
+  return !std::is_same<NumberOf<T>, NoNumber<T>>::value;
+}
+
+// True for the bytes that a number's text may hold: a tag that starts with
+// none of them (every tag starts with "[") cannot be in such a text, and
+// neither can a "#".
+constexpr bool MayAppearInNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ' ' || c == '\0';
 }
 
 // True for the bytes that the other side's store trims around a value:
@@ -158,17 +197,31 @@ template <class T>
 void CheckReadBack(const T& value, const CString& text, const FieldKeys& keys) {
   CString scratch;
   const char* wire = WireText(text, scratch);
+  if constexpr (IsNumber<T>()) {
+    // The common case without building a value; any other goes the long way.
+    typename T::ValueType number;
+    if (!value.IsEmpty() && T::ReadsAs(wire, number) && number == value.m_Value) return;
+  }
   const T back = WithKeys([wire] { return T(wire); }, keys);
   if (!SameValue(value, back)) throw Named(T::Rejection(text), keys);
 }
+
+// The text form of a value: a copy made by the value's conversion, or the
+// CString itself.
+template <class T>
+CString TextOf(const T& value) {
+  return static_cast<CString>(value);
+}
+inline const CString& TextOf(const CString& value) { return value; }
 
 // Stores the text form of `value` under keys.key, unless its text would
 // break the command's framing or would not read back as `value`; the store
 // is unchanged when it throws.
 template <class T>
 void PutField(CParamStringArray& params, const char* tag, const FieldKeys& keys, const T& value) {
-  const CString text = static_cast<CString>(value);
-  CheckFraming(text, tag, keys.key);
+  // A CString is its own text: a reference, not a copy.
+  const CString& text = TextOf(value);
+  if (!IsNumber<T>() || MayAppearInNumber(*tag)) CheckFraming(text, tag, keys.key);
   CheckReadBack(value, text, keys);
   params.SetData(keys.key, text);
 }

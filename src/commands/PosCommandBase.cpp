@@ -49,16 +49,20 @@ int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
     Put(buffer, 0, tag, t);
     Put(buffer, t, "#", 1);
   }
-  for (int i = 0; i < m_params.GetSize(); ++i) {
+  const int pairs = m_params.GetSize();
+  for (int i = 0; i < pairs; ++i) {
     const CParamStringArray::Slot& pair = m_params.SlotAt(i);
     const size_t k = pair.keyLength;
     const size_t v = pair.valueLength;
     const unsigned long long end = pos + k + v + 2;
     if (room > end + 1) {
-      Put(buffer, pos, pair.key, k);
-      Put(buffer, pos + k, "=", 1);
-      Put(buffer, pos + k + 1, pair.value, v);
-      Put(buffer, pos + k + 1 + v, "#", 1);
+      // The NUL goes after the last piece written, below: the next piece
+      // would overwrite one here.
+      std::memcpy(buffer + pos, pair.key, k);
+      buffer[pos + k] = '=';
+      std::memcpy(buffer + pos + k + 1, pair.value, v);
+      buffer[end - 1] = '#';
+      buffer[end] = '\0';
     }
     pos = end;
   }

@@ -376,19 +376,19 @@ int CParamStringArray::SetValue(Slot& slot, const char* value, size_t length) {
   return 1;
 }
 
-// Appends a new pair whose texts share one block of the heap.
+// Appends a new pair whose texts share one piece of the heap.
 int CParamStringArray::AppendCopy(const char* key, size_t keyLength, const char* value,
                                   size_t valueLength, uint32_t print, uint64_t hash) {
   CPrivateHeap* heap = Heap();
-  char* text = heap ? static_cast<char*>(heap->Alloc(keyLength + valueLength + 2)) : nullptr;
+  char* text = heap ? static_cast<char*>(heap->AllocPiece(keyLength + valueLength + 2)) : nullptr;
   if (!text) return 0;
   std::memcpy(text, key, keyLength + 1);
   std::memcpy(text + keyLength + 1, value, valueLength + 1);
   const Slot slot = {text, text + keyLength + 1, static_cast<uint32_t>(keyLength),
                      static_cast<uint32_t>(valueLength), 0};
-  if (Append(slot, print, hash)) return 1;
-  heap->Free(text);
-  return 0;
+  // A piece cannot be given back: when the table cannot grow, its bytes stay
+  // with the heap until the store's end, as a body copy's do.
+  return Append(slot, print, hash) ? 1 : 0;
 }
 
 CString CParamStringArray::GetData(const char* key) const {

@@ -12,6 +12,17 @@
 #include <cstdlib>
 #include <thread>
 
+namespace {
+
+// Pieces come from blocks that start small, since most commands hold a few
+// hundred bytes of text, and double up to a size whose waste no longer
+// matters; a piece too big to share a block gets a block of its own.
+const size_t kFirstPieceBlock = 512;
+const size_t kLastPieceBlock = 16384;
+const size_t kLargestSharedPiece = 1024;
+
+}  // namespace
+
 struct CPrivateHeap::Block {
   Block* newer;
   Block* older;
@@ -20,7 +31,13 @@ struct CPrivateHeap::Block {
 };
 
 CPrivateHeap::CPrivateHeap(size_t /*initialSize*/, size_t maximumSize)
-    : m_hHeap(nullptr), m_usedSize(0), m_maximumSize(maximumSize), m_locked(false) {}
+    : m_hHeap(nullptr),
+      m_usedSize(0),
+      m_maximumSize(maximumSize),
+      m_pieceNext(nullptr),
+      m_pieceEnd(nullptr),
+      m_pieceBlock(kFirstPieceBlock),
+      m_locked(false) {}
 
 CPrivateHeap::~CPrivateHeap() {
   for (Block* block = m_hHeap; block;) {
@@ -75,4 +92,28 @@ void CPrivateHeap::Free(void* payload) {
   m_usedSize -= block->cost;
   Unlock();
   std::free(block);
+}
+
+void* CPrivateHeap::AllocPiece(size_t size) {
+  Lock();
+  char* piece = m_pieceNext;
+  const bool fits = size <= static_cast<size_t>(m_pieceEnd - piece);
+  if (fits) m_pieceNext = piece + size;
+  Unlock();
+  return fits ? piece : AllocPieceSlowly(size);
+}
+
+// A new block to cut pieces from, its first piece `size` bytes; a large
+// piece, or one that finds no room for a new block, is a block of its own.
+void* CPrivateHeap::AllocPieceSlowly(size_t size) {
+  if (size > kLargestSharedPiece) return Alloc(size);
+  const size_t blockSize = m_pieceBlock;
+  char* block = static_cast<char*>(Alloc(blockSize));
+  if (!block) return Alloc(size);
+  Lock();
+  m_pieceNext = block + size;
+  m_pieceEnd = block + blockSize;
+  if (m_pieceBlock < kLastPieceBlock) m_pieceBlock *= 2;
+  Unlock();
+  return block;
 }

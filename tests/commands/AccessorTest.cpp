@@ -290,6 +290,7 @@ TEST(Accessors, PuttersRefuseTextsThatBreakTheFraming) {
       {[&] { release->PutHost("a#Judge=PPI"); }, "Host", "a#Judge=PPI"},
       {[&] { release->PutUser("x[ReleaseOrder]y"); }, "User", "x[ReleaseOrder]y"},
       {[&] { release->PutHost("#"); }, "Host", "#"},
+      {[&] { release->PutHost("[Release[ReleaseOrder]"); }, "Host", "[Release[ReleaseOrder]"},
   };
   for (const Row& row : rows) {
     CTypeChangeException e = Thrown<CTypeChangeException>(row.put);
@@ -301,6 +302,7 @@ TEST(Accessors, PuttersRefuseTextsThatBreakTheFraming) {
     EXPECT_EQ(Text(*release), before);
   }
   release->PutHost("[releaseorder] and [AscReleaseOrder]");  // neither ends this command
+  release->PutUser("[ReleaseOrde");                          // nor does a cut copy
   auto answer = Make<CAscNotifyOrderUpdate>();
   CPosResult catchAll("Jam#Result=0: Success");
   EXPECT_STREQ(Thrown<CTypeChangeException>([&] { answer->PutResult(catchAll); }).m_strKey,

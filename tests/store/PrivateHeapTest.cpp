@@ -25,6 +25,31 @@ TEST(PrivateHeap, HonoursItsMaximumAndFreesBlocks) {
   // b is left for the destructor to free.
 }
 
+// Pieces never overlap, whatever their sizes (small ones share blocks, large
+// ones have their own), count against the maximum, and go with the heap.
+TEST(PrivateHeap, CutsPiecesThatNeverOverlap) {
+  const size_t maximum = 0x10000;
+  CPrivateHeap heap(0x1000, maximum);
+  std::vector<std::pair<unsigned char*, size_t>> pieces;
+  size_t given = 0;
+  for (int i = 0;; ++i) {
+    const size_t size =
+        i % 9 == 8 ? 1500 + static_cast<size_t>(i) : 1 + static_cast<size_t>(i % 40);
+    auto* piece = static_cast<unsigned char*>(heap.AllocPiece(size));
+    if (!piece) break;
+    std::memset(piece, i & 0xFF, size);
+    pieces.emplace_back(piece, size);
+    given += size;
+  }
+  EXPECT_LE(given, maximum);
+  EXPECT_GT(given, maximum / 2) << "the blocks waste too much";
+  for (size_t i = 0; i < pieces.size(); ++i)
+    for (size_t b = 0; b < pieces[i].second; ++b)
+      ASSERT_EQ(pieces[i].first[b], i & 0xFF) << "piece " << i << " was written over";
+  EXPECT_EQ(heap.AllocPiece(maximum), nullptr);
+  EXPECT_EQ(heap.Alloc(0x1000), nullptr) << "pieces did not count against the maximum";
+}
+
 // Several threads on one small heap: no block is handed out twice, the
 // maximum holds throughout, and every byte comes back.
 TEST(PrivateHeap, ServesSeveralThreadsAtOnce) {
