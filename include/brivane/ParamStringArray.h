@@ -98,7 +98,7 @@ class BRIVANE_API CParamStringArray {
   BRIVANE_LOCAL uint32_t* Prints() const;
   BRIVANE_LOCAL void AdoptTable(void* table, int capacity, bool owned);
   BRIVANE_LOCAL bool Grow();
-  BRIVANE_LOCAL void BuildIndex();
+  BRIVANE_LOCAL void BuildIndex(size_t expected);
   BRIVANE_LOCAL int FindLinear(const char* key, uint32_t print) const;
   BRIVANE_LOCAL int Locate(const char* key, size_t length, uint32_t& print, uint64_t& hash) const;
   BRIVANE_LOCAL bool Append(const Slot& slot, uint32_t print, uint64_t hash);

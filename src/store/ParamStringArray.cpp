@@ -151,14 +151,18 @@ class CParamStringArray::Index {
 // index slots can be fetched into the cache together.
 class CParamStringArray::BodyReader {
  public:
-  BodyReader(CParamStringArray& store, char* copy) : m_store(store), m_copy(copy) {}
+  // `hashes` counts the "#" of the `length` bytes of `copy`.
+  BodyReader(CParamStringArray& store, char* copy, size_t length, size_t hashes)
+      : m_store(store), m_copy(copy), m_length(length), m_hashesLeft(hashes) {}
 
   // The scan's sink.
   bool operator()(const brivane::store::RawSegment& segment) {
+    if (m_hashesLeft > 0) --m_hashesLeft;
     Text t;
     if (!Trim(segment, t)) return true;
     if (!m_store.m_index) {
       m_used += m_store.StoreLinear(t.key, t.keyLength, t.value, t.valueLength);
+      if (m_store.m_size == kIndexThreshold && m_hashesLeft > 0) IndexAhead(segment.key);
       return true;
     }
     t.hash = brivane::FoldedKeyHash(t.key);
@@ -184,6 +188,19 @@ class CParamStringArray::BodyReader {
     uint64_t hash;
   };
 
+  // A store about to outgrow the linear search gets its index now, sized
+  // for the pairs that the body still holds at the density seen so far,
+  // rather than one that is rebuilt each time it doubles: at a few hundred
+  // thousand keys every rebuild misses the cache at every key. The guess
+  // never passes the "#" left, nor a pair per 16 bytes, so that a run of
+  // bare "#" reserves no more than real pairs of that length would take.
+  // `seen` is how far the scan has come.
+  void IndexAhead(size_t seen) {
+    const size_t pairs = static_cast<size_t>(m_store.m_size);
+    const size_t atDensity = seen > 0 ? pairs * m_length / seen : pairs;
+    m_store.BuildIndex(std::min({pairs + m_hashesLeft, atDensity, m_length / 16}));
+  }
+
   void Flush() {
     for (int i = 0; i < m_count; ++i) {
       const Text& t = m_batch[i];
@@ -205,6 +222,8 @@ class CParamStringArray::BodyReader {
 
   CParamStringArray& m_store;
   char* const m_copy;
+  const size_t m_length;
+  size_t m_hashesLeft;  // the "#" not yet reached: no more pairs can follow
   int m_used = 0;
   Text m_batch[kBatch];
   int m_count = 0;
@@ -264,9 +283,9 @@ bool CParamStringArray::Grow() {
   return true;
 }
 
-void CParamStringArray::BuildIndex() {
+void CParamStringArray::BuildIndex(size_t expected) {
   try {
-    std::unique_ptr<Index> index(new Index(static_cast<size_t>(m_size)));
+    std::unique_ptr<Index> index(new Index(std::max(static_cast<size_t>(m_size), expected)));
     for (int i = 0; i < m_size; ++i) index->Insert(brivane::FoldedKeyHash(m_slots[i].key), i);
     m_index = std::move(index);
   } catch (const std::bad_alloc&) {
@@ -321,7 +340,7 @@ bool CParamStringArray::AppendSlowly(const Slot& slot, uint32_t print, uint64_t 
     }
   }
   Place(slot, print);
-  if (!m_index && m_size > kIndexThreshold) BuildIndex();
+  if (!m_index && m_size > kIndexThreshold) BuildIndex(0);
   return true;
 }
 
@@ -501,7 +520,8 @@ int CParamStringArray::ReadBody(const char* body, int length) {
   if (length < 0 || (length > 0 && !body)) return 0;
   if (length == 0) return 1;
   const size_t size = static_cast<size_t>(length);
-  const size_t segments = brivane::store::CountHashes(body, size, kIndexThreshold);
+  const size_t hashes = brivane::store::CountHashes(body, size, size);
+  const size_t segments = std::min(hashes, static_cast<size_t>(kIndexThreshold));
   const int capacity = m_capacity == 0 ? static_cast<int>(segments) : 0;
   CPrivateHeap* heap = Heap();
   char* block = heap ? static_cast<char*>(heap->Alloc(TableBytes(capacity) + size + 1)) : nullptr;
@@ -511,7 +531,7 @@ int CParamStringArray::ReadBody(const char* body, int length) {
     std::memcpy(copy, body, size);
     copy[size] = '\0';
     if (capacity > 0) AdoptTable(block, capacity, false);
-    BodyReader reader(*this, copy);
+    BodyReader reader(*this, copy, size, hashes);
     brivane::store::ScanSegments(copy, size, reader);
     if (reader.Finish() > 0) return 1;
   }

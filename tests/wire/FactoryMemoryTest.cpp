@@ -126,6 +126,23 @@ Attempt ParseFailingAt(const std::string& text, long long k) {
   return attempt;
 }
 
+// A store sizes its index for the pairs it expects: a body that outgrows the
+// linear search and then holds nothing but "#" must not reserve for a pair
+// per "#".
+TEST(FactoryMemory, StoreIndexIsSizedByPairsNotByHashes) {
+  std::string text = "[QuitProcess]#";
+  for (int i = 0; i < 64; ++i) text += "k" + std::to_string(i) + "=1#";
+  text += std::string(4 << 20, '#') + "[QuitProcess]";
+  g_books.peak = g_books.current;
+  const size_t before = g_books.current;
+  int offset = 0;
+  CPosCommandBase* command = PosCommandCreate(text.c_str(), offset);
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->GetParams().GetSize(), 64);
+  PosCommandDelete(command);
+  EXPECT_LE(g_books.peak - before, 2 * text.size() + (128 << 10));
+}
+
 TEST(FactoryMemory, NoExceptionEscapesWhenMemoryRunsOut) {
   std::string unclosed;  // enough records to grow the engine's table a few times
   for (int i = 0; i < 300; ++i) unclosed += "[a" + std::to_string(i) + "]";
