@@ -153,16 +153,15 @@ class CParamStringArray::BodyReader {
  public:
   // `hashes` counts the "#" of the `length` bytes of `copy`.
   BodyReader(CParamStringArray& store, char* copy, size_t length, size_t hashes)
-      : m_store(store), m_copy(copy), m_length(length), m_hashesLeft(hashes) {}
+      : m_store(store), m_copy(copy), m_length(length), m_hashes(hashes) {}
 
   // The scan's sink.
   bool operator()(const brivane::store::RawSegment& segment) {
-    if (m_hashesLeft > 0) --m_hashesLeft;
     Text t;
     if (!Trim(segment, t)) return true;
     if (!m_store.m_index) {
       m_used += m_store.StoreLinear(t.key, t.keyLength, t.value, t.valueLength);
-      if (m_store.m_size == kIndexThreshold && m_hashesLeft > 0) IndexAhead(segment.key);
+      if (m_store.m_size == kIndexThreshold && m_hashes > kIndexThreshold) IndexAhead(segment.key);
       return true;
     }
     t.hash = brivane::FoldedKeyHash(t.key);
@@ -192,13 +191,13 @@ class CParamStringArray::BodyReader {
   // for the pairs that the body still holds at the density seen so far,
   // rather than one that is rebuilt each time it doubles: at a few hundred
   // thousand keys every rebuild misses the cache at every key. The guess
-  // never passes the "#" left, nor a pair per 16 bytes, so that a run of
+  // never passes the body's "#", nor a pair per 16 bytes, so that a run of
   // bare "#" reserves no more than real pairs of that length would take.
   // `seen` is how far the scan has come.
   void IndexAhead(size_t seen) {
     const size_t pairs = static_cast<size_t>(m_store.m_size);
     const size_t atDensity = seen > 0 ? pairs * m_length / seen : pairs;
-    m_store.BuildIndex(std::min({pairs + m_hashesLeft, atDensity, m_length / 16}));
+    m_store.BuildIndex(std::min({m_hashes, atDensity, m_length / 16}));
   }
 
   void Flush() {
@@ -223,7 +222,7 @@ class CParamStringArray::BodyReader {
   CParamStringArray& m_store;
   char* const m_copy;
   const size_t m_length;
-  size_t m_hashesLeft;  // the "#" not yet reached: no more pairs can follow
+  const size_t m_hashes;  // no more pairs can be read than the body has "#"
   int m_used = 0;
   Text m_batch[kBatch];
   int m_count = 0;
