@@ -60,6 +60,12 @@ class BRIVANE_API CPosCommandBase {
   CParamStringArray m_params;
   CPrivateHeap m_heap;
 
+ private:
+  BRIVANE_LOCAL unsigned long long TextLength(size_t tagLength) const;
+  BRIVANE_LOCAL void WriteWhole(char* buffer, const char* tag, size_t tagLength) const;
+  BRIVANE_LOCAL void WritePrefix(char* buffer, unsigned int size, const char* tag,
+                                 size_t tagLength) const;
+
   friend struct brivane::FactoryAccess;
   friend BRIVANE_API CPosCommandBase* PosCommandCreate(const char* text, int& offset);
   friend BRIVANE_API void PosCommandDelete(CPosCommandBase* command);

@@ -43,7 +43,54 @@ int CPosCommandBase::LoadMem(const char* body, int length) {
 int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
   const char* tag = GetTagKey();
   const size_t t = std::strlen(tag);
-  const unsigned long long room = buffer ? size : 0;
+  const unsigned long long whole = TextLength(t);
+  if (!buffer) return static_cast<int>(whole + 1);
+  if (size > whole)
+    WriteWhole(buffer, tag, t);
+  else
+    WritePrefix(buffer, size, tag, t);
+  g_PosLog.Write(kSiteTextBuilt, tag, t, buffer,
+                 static_cast<DWORD>(std::min<unsigned long long>(whole + 1, size)));
+  return static_cast<int>(whole + 1);
+}
+
+// The bytes of the whole text, without its NUL: "<tag>#", "key=value#" for
+// each pair, "<tag>\r\n".
+unsigned long long CPosCommandBase::TextLength(size_t t) const {
+  unsigned long long length = 2 * t + 3;
+  const int pairs = m_params.GetSize();
+  for (int i = 0; i < pairs; ++i) {
+    const CParamStringArray::Slot& pair = m_params.SlotAt(i);
+    length += pair.keyLength + pair.valueLength + 2;
+  }
+  return length;
+}
+
+// Writes the whole text and its NUL; `buffer` must hold them.
+void CPosCommandBase::WriteWhole(char* buffer, const char* tag, size_t t) const {
+  char* out = buffer;
+  std::memcpy(out, tag, t);
+  out[t] = '#';
+  out += t + 1;
+  const int pairs = m_params.GetSize();
+  for (int i = 0; i < pairs; ++i) {
+    const CParamStringArray::Slot& pair = m_params.SlotAt(i);
+    std::memcpy(out, pair.key, pair.keyLength);
+    out[pair.keyLength] = '=';
+    out += pair.keyLength + 1;
+    std::memcpy(out, pair.value, pair.valueLength);
+    out[pair.valueLength] = '#';
+    out += pair.valueLength + 1;
+  }
+  std::memcpy(out, tag, t);
+  std::memcpy(out + t, "\r\n", 3);
+}
+
+// Writes what fits of the text in `size` bytes, whole pieces only, with a
+// NUL behind the last.
+void CPosCommandBase::WritePrefix(char* buffer, unsigned int size, const char* tag,
+                                  size_t t) const {
+  const unsigned long long room = size;
   unsigned long long pos = t + 1;
   if (room > t + 1) {
     Put(buffer, 0, tag, t);
@@ -56,25 +103,16 @@ int CPosCommandBase::SaveMem(char* buffer, unsigned int size) {
     const size_t v = pair.valueLength;
     const unsigned long long end = pos + k + v + 2;
     if (room > end + 1) {
-      // The NUL goes after the last piece written, below: the next piece
-      // would overwrite one here.
-      std::memcpy(buffer + pos, pair.key, k);
-      buffer[pos + k] = '=';
-      std::memcpy(buffer + pos + k + 1, pair.value, v);
-      buffer[end - 1] = '#';
-      buffer[end] = '\0';
+      Put(buffer, pos, pair.key, k);
+      Put(buffer, pos + k, "=", 1);
+      Put(buffer, pos + k + 1, pair.value, v);
+      Put(buffer, pos + k + 1 + v, "#", 1);
     }
     pos = end;
   }
   if (room > pos + t) Put(buffer, pos, tag, t);
   pos += t;
   if (room > pos + 2) Put(buffer, pos, "\r\n", 2);
-  pos += 2;
-  if (buffer) {
-    g_PosLog.Write(kSiteTextBuilt, tag, t, buffer,
-                   static_cast<DWORD>(std::min<unsigned long long>(pos + 1, size)));
-  }
-  return static_cast<int>(pos + 1);
 }
 
 int CPosCommandBase::SaveFile(const char* path) {
