@@ -215,9 +215,33 @@ CString DigitsOf(N n) {
 // nWidth; their range texts are never padded.
 template <int nWidth>
 struct WholeForm {
+  // The most bytes that Write writes.
+  static constexpr size_t kMostChars = 21 + (nWidth > 0 ? static_cast<size_t>(nWidth) : 0);
+
   template <class V>
   static CString TextOf(V value) {
     return ZeroPadded(DigitsOf(value), nWidth);
+  }
+  // Writes TextOf(value) into `out`, which holds kMostChars bytes, without a
+  // NUL; returns its length. Never throws.
+  template <class V>
+  static size_t Write(V value, char* out) {
+    using Unsigned = typename std::make_unsigned<V>::type;
+    const bool negative = Less(value, 0);
+    Unsigned magnitude = negative ? static_cast<Unsigned>(0 - static_cast<Unsigned>(value))
+                                  : static_cast<Unsigned>(value);
+    char digits[21];
+    size_t n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) digits[n++] = '-';
+    size_t length = 0;
+    for (size_t pad = n; pad < static_cast<size_t>(nWidth > 0 ? nWidth : 0); ++pad)
+      out[length++] = '0';
+    while (n > 0) out[length++] = digits[--n];
+    return length;
   }
   template <class V>
   static CString RangeText(V bound) {
@@ -259,6 +283,7 @@ class CPosNumeric : public CPosBaseData {
 
  public:
   typedef V ValueType;
+  typedef Form TextForm;
 
   // Empty value, no save data.
   CPosNumeric() : m_Value(0) {}

@@ -214,11 +214,41 @@ CString TextOf(const T& value) {
 }
 inline const CString& TextOf(const CString& value) { return value; }
 
+// True for the whole-number fields, whose text is their digits, zero-padded.
+template <class T, class = void>
+struct IsWholeNumber : std::false_type {};
+template <class Form>
+struct IsWholeFormOf : std::false_type {};
+template <int nWidth>
+struct IsWholeFormOf<numeric::WholeForm<nWidth>> : std::true_type {};
+template <class T>
+struct IsWholeNumber<T, typename std::conditional<true, void, typename T::TextForm>::type>
+    : IsWholeFormOf<typename T::TextForm> {};
+
+// Stores a set whole number whose text reads back as itself, as PutField
+// would, without making a CString on the way; false, with nothing done, for
+// any other value, which PutField's general way takes (and refuses, when it
+// must, with the right exception).
+template <class T>
+bool PutWholeNumber(CParamStringArray& params, const char* tag, const FieldKeys& keys,
+                    const T& value) {
+  using Form = typename T::TextForm;
+  if (value.IsEmpty() || MayAppearInNumber(*tag)) return false;
+  char text[Form::kMostChars + 1];
+  text[Form::Write(value.m_Value, text)] = '\0';
+  typename T::ValueType back;
+  if (!T::ReadsAs(text, back) || back != value.m_Value) return false;
+  params.SetData(keys.key, text);
+  return true;
+}
+
 // Stores the text form of `value` under keys.key, unless its text would
 // break the command's framing or would not read back as `value`; the store
 // is unchanged when it throws.
 template <class T>
 void PutField(CParamStringArray& params, const char* tag, const FieldKeys& keys, const T& value) {
+  if constexpr (IsWholeNumber<T>::value)
+    if (PutWholeNumber(params, tag, keys, value)) return;
   // A CString is its own text: a reference, not a copy.
   const CString& text = TextOf(value);
   if (!IsNumber<T>() || MayAppearInNumber(*tag)) CheckFraming(text, tag, keys.key);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -294,6 +295,31 @@ TEST(NumericValue, TextFormOfNumbersSetDirectly) {
   // The literal 0 means the number, not a null text.
   EXPECT_STREQ("0", CString(RetryCount(0)));
   EXPECT_STREQ("0.00", CString(PaperLength(0)));
+}
+
+// The putters write whole numbers without a CString: the same text as the
+// conversion, at every width, for values in and out of range.
+template <int nWidth, class V>
+void ExpectWriteMatchesTextOf(V value) {
+  using Form = brivane::numeric::WholeForm<nWidth>;
+  char text[Form::kMostChars];
+  const size_t length = Form::Write(value, text);
+  EXPECT_EQ(std::string(text, length), std::string(Form::TextOf(value).c_str()))
+      << "width " << nWidth;
+}
+
+TEST(NumericValue, WholeNumbersWriteAsTheirTextForm) {
+  const long long values[] = {0, 1, 7, -1, -5, 42, 999, 32767, -32768};
+  for (long long v : values) {
+    ExpectWriteMatchesTextOf<0>(static_cast<short>(v));
+    ExpectWriteMatchesTextOf<6>(static_cast<short>(v));
+    ExpectWriteMatchesTextOf<0>(static_cast<DWORD>(v));
+    ExpectWriteMatchesTextOf<6>(static_cast<DWORD>(v));
+    ExpectWriteMatchesTextOf<25>(static_cast<ULONGLONG>(v));
+  }
+  ExpectWriteMatchesTextOf<0>(static_cast<DWORD>(4294967295u));
+  ExpectWriteMatchesTextOf<3>(static_cast<ULONGLONG>(18446744073709551615ULL));
+  ExpectWriteMatchesTextOf<10>(static_cast<ULONGLONG>(9999999999ULL));
 }
 
 // A number outside the range is refused when the value is built, with the
