@@ -20,8 +20,9 @@ namespace {
 const int kIndexThreshold = 64;
 // Keys hashed before any is stored, in a store with an index.
 const int kBatch = 16;
-// The first table of a store that gets its pairs one by one.
-const int kFirstCapacity = 8;
+// The first table of a store that gets its pairs one by one: room for the
+// fields of most commands at once.
+const int kFirstCapacity = 16;
 
 const uint64_t kNoHash = 0;  // placeholder while the store has no index
 
