@@ -18,24 +18,6 @@ namespace logline {
 
 namespace {
 
-// The number of decimal digits of `value`.
-int DigitCount(unsigned value) {
-  int count = 1;
-  for (; value >= 10; value /= 10) ++count;
-  return count;
-}
-
-// Appends the decimal digits of `value`, at least `width` of them, to `out`
-// and returns the new end. The digits go straight to their places (a scratch
-// copy would stall the next load on its byte-wise stores).
-char* PutDigits(char* out, unsigned value, int width) {
-  const int count = DigitCount(value);
-  for (; width > count; --width) *out++ = '0';
-  char* end = out + count;
-  for (char* p = end; p != out; value /= 10) *--p = static_cast<char>('0' + value % 10);
-  return end;
-}
-
 // "00" to "99", so that each field of the time stamp is one two-byte copy.
 struct TwoDigits {
   char of[100][2];
@@ -73,22 +55,6 @@ char* PutTimeStamp(const SYSTEMTIME& time, char* out) {
   out = PutTwoDigits(out, time.wMilliseconds % 100u);
   *out++ = '[';
   return out;
-}
-
-// "%4d" of `line` into `out`: right-aligned in at least four columns,
-// signed; returns the new end.
-char* PutLineNumber(char* out, int line) {
-  if (line >= 0 && line < 10000) {  // every line of ours: four columns flat
-    PutTwoDigits(out, static_cast<unsigned>(line) / 100);
-    PutTwoDigits(out + 2, static_cast<unsigned>(line) % 100);
-    for (int i = 0; i < 3 && out[i] == '0'; ++i) out[i] = ' ';
-    return out + 4;
-  }
-  const unsigned magnitude =
-      line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
-  for (int i = DigitCount(magnitude) + (line < 0 ? 1 : 0); i < 4; ++i) *out++ = ' ';
-  if (line < 0) *out++ = '-';
-  return PutDigits(out, magnitude, 1);
 }
 
 // "XX " for every byte value, packed in four bytes so that each is laid

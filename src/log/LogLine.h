@@ -17,6 +17,23 @@
 namespace brivane {
 namespace logline {
 
+// "%4d" of `line` into `out`: right-aligned in at least four columns,
+// signed; returns the new end. Constant, so that the places that log can
+// lay out their line numbers at compile time.
+constexpr char* PutLineNumber(char* out, int line) {
+  char digits[11] = {};
+  int count = 0;
+  unsigned magnitude = line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (line < 0) digits[count++] = '-';
+  for (int pad = count; pad < 4; ++pad) *out++ = ' ';
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
 const DWORD kBytesPerDumpLine = 16;
 // A tab, the hex column padded to 49, a blank, 16 characters, CR LF.
 const size_t kMaxDumpLineLength = 69;

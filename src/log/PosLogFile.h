@@ -48,16 +48,7 @@ constexpr PosLogSite<S + M + 16> MakePosLogSite(const char (&source)[S], int lin
   for (size_t i = 0; i + 1 < S; ++i) site.text[n++] = source[i];
   site.text[n++] = ']';
   site.text[n++] = '[';
-  char digits[12] = {};
-  int count = 0;
-  unsigned magnitude = line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (line < 0) digits[count++] = '-';
-  for (int pad = count; pad < 4; ++pad) site.text[n++] = ' ';
-  while (count > 0) site.text[n++] = digits[--count];
+  n = static_cast<size_t>(brivane::logline::PutLineNumber(site.text + n, line) - site.text);
   site.text[n++] = ']';
   site.text[n++] = ' ';
   for (size_t i = 0; i + 1 < M; ++i) site.text[n++] = message[i];

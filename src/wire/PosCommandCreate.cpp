@@ -28,15 +28,6 @@ const RegistryEntry kRegistry[] = {BRIVANE_COMMAND_CLASSES(BRIVANE_REGISTRY_ENTR
 #undef BRIVANE_REGISTRY_ENTRY
 
 constexpr char kSourceFile[] = "PosCommandCreate.cpp";
-enum LogLine {
-  kLineUnknownTag = 102,
-  kLineParseStart = 108,
-  kLineNoHash = 115,
-  kLineParseError = 122,
-  kLineParseDone = 128,
-  kLineNoOpening = 185,
-  kLineNoOpeningEnd = 190,
-};
 
 // The tag of the frame being read, as the log shows it behind the message.
 struct Tag {
@@ -44,21 +35,19 @@ struct Tag {
   size_t length;
 };
 
-// The entries the factory writes.
-constexpr auto kSiteNoOpening =
-    MakePosLogSite(kSourceFile, kLineNoOpening, brivane::messages::kMsgNoOpening);
+// The entries the factory writes, each under the line number that the log
+// has always shown for it.
+constexpr auto kSiteNoOpening = MakePosLogSite(kSourceFile, 185, brivane::messages::kMsgNoOpening);
 constexpr auto kSiteNoOpeningEnd =
-    MakePosLogSite(kSourceFile, kLineNoOpeningEnd, brivane::messages::kMsgNoOpeningEnd);
+    MakePosLogSite(kSourceFile, 190, brivane::messages::kMsgNoOpeningEnd);
 constexpr auto kSiteUnknownTag =
-    MakePosLogSite(kSourceFile, kLineUnknownTag, brivane::messages::kMsgUnknownTag);
+    MakePosLogSite(kSourceFile, 102, brivane::messages::kMsgUnknownTag);
 constexpr auto kSiteParseStart =
-    MakePosLogSite(kSourceFile, kLineParseStart, brivane::messages::kMsgParseStart);
-constexpr auto kSiteNoHash =
-    MakePosLogSite(kSourceFile, kLineNoHash, brivane::messages::kMsgNoHash);
+    MakePosLogSite(kSourceFile, 108, brivane::messages::kMsgParseStart);
+constexpr auto kSiteNoHash = MakePosLogSite(kSourceFile, 115, brivane::messages::kMsgNoHash);
 constexpr auto kSiteParseError =
-    MakePosLogSite(kSourceFile, kLineParseError, brivane::messages::kMsgParseError);
-constexpr auto kSiteParseDone =
-    MakePosLogSite(kSourceFile, kLineParseDone, brivane::messages::kMsgParseDone);
+    MakePosLogSite(kSourceFile, 122, brivane::messages::kMsgParseError);
+constexpr auto kSiteParseDone = MakePosLogSite(kSourceFile, 128, brivane::messages::kMsgParseDone);
 
 void Log(const PosLogSiteText& site, Tag tag = Tag{"", 0}, const char* data = nullptr,
          size_t length = 0) {
