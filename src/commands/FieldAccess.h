@@ -242,6 +242,33 @@ bool PutWholeNumber(CParamStringArray& params, const char* tag, const FieldKeys&
   return true;
 }
 
+// True for the enumerated fields.
+template <class T, class = void>
+struct IsEnumeration : std::false_type {};
+template <class T>
+struct IsEnumeration<T, typename std::conditional<true, void, typename T::EnumType>::type>
+    : std::true_type {};
+
+// Stores a set enumerator by its canonical text when that text reads back as
+// the same enumerator, as PutField would, without a CString or a save-data
+// copy on the way; false, with nothing done, for any other value (the
+// catch-all, a value outside the table, a text that another entry reads
+// first), which PutField's general way takes.
+template <class T>
+bool PutCanonicalText(CParamStringArray& params, const char* tag, const FieldKeys& keys,
+                      const T& value) {
+  if (value.IsEmpty()) return false;
+  const CPosEnumTable& table = T::GetTable();
+  const char* text = table.TextOf(value.m_Value);
+  if (!text || !*text) return false;
+  const size_t length = std::strlen(text);
+  if (IsTrimmed(text[0]) || IsTrimmed(text[length - 1]) || BreaksFraming(text, length, tag) ||
+      table.ValueOf(text) != static_cast<int>(value.m_Value))
+    return false;
+  params.SetData(keys.key, text);
+  return true;
+}
+
 // Stores the text form of `value` under keys.key, unless its text would
 // break the command's framing or would not read back as `value`; the store
 // is unchanged when it throws.
@@ -249,6 +276,8 @@ template <class T>
 void PutField(CParamStringArray& params, const char* tag, const FieldKeys& keys, const T& value) {
   if constexpr (IsWholeNumber<T>::value)
     if (PutWholeNumber(params, tag, keys, value)) return;
+  if constexpr (IsEnumeration<T>::value)
+    if (PutCanonicalText(params, tag, keys, value)) return;
   // A CString is its own text: a reference, not a copy.
   const CString& text = TextOf(value);
   if (!IsNumber<T>() || MayAppearInNumber(*tag)) CheckFraming(text, tag, keys.key);
