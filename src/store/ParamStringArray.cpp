@@ -304,8 +304,8 @@ inline int CParamStringArray::FindLinear(const char* key, uint32_t print) const 
 
 // Where a NUL-terminated key of `length` bytes is, or -1; `print` and `hash`
 // are set for Append.
-int CParamStringArray::Locate(const char* key, size_t length, uint32_t& print,
-                              uint64_t& hash) const {
+inline int CParamStringArray::Locate(const char* key, size_t length, uint32_t& print,
+                                     uint64_t& hash) const {
   print = m_index ? 0 : Fingerprint(key, length);
   hash = m_index ? brivane::FoldedKeyHash(key) : kNoHash;
   return m_index ? m_index->Find(m_slots, key, hash) : FindLinear(key, print);
@@ -396,8 +396,8 @@ int CParamStringArray::SetValue(Slot& slot, const char* value, size_t length) {
 }
 
 // Appends a new pair whose texts share one piece of the heap.
-int CParamStringArray::AppendCopy(const char* key, size_t keyLength, const char* value,
-                                  size_t valueLength, uint32_t print, uint64_t hash) {
+inline int CParamStringArray::AppendCopy(const char* key, size_t keyLength, const char* value,
+                                         size_t valueLength, uint32_t print, uint64_t hash) {
   CPrivateHeap* heap = Heap();
   char* text = heap ? static_cast<char*>(heap->AllocPiece(keyLength + valueLength + 2)) : nullptr;
   if (!text) return 0;
