@@ -249,22 +249,53 @@ template <class T>
 struct IsEnumeration<T, typename std::conditional<true, void, typename T::EnumType>::type>
     : std::true_type {};
 
-// Stores a set enumerator by its canonical text when that text reads back as
-// the same enumerator, as PutField would, without a CString or a save-data
-// copy on the way; false, with nothing done, for any other value (the
-// catch-all, a value outside the table, a text that another entry reads
-// first), which PutField's general way takes.
+// For each enumerator of a table, whether its canonical text can go out
+// as it stands: it exists, has no byte that the other side trims at either
+// end, holds no "#" and no "[" (so no tag either), and reads back as the
+// same enumerator (no entry before it takes the text).
+class CanonicalTexts {
+ public:
+  explicit CanonicalTexts(const CPosEnumTable& table) : m_table(table) {
+    for (int value = 0; value < table.nCount && value < kMostEntries; ++value)
+      m_sendable[value] = Sendable(value);
+  }
+  // The text of `value` when it can go out as it stands, else NULL.
+  const char* Sendable(int value, const char* tag) const {
+    if (value < 0 || value >= kMostEntries || !m_sendable[value] || *tag != '[') return nullptr;
+    return m_table.TextOf(value);
+  }
+
+ private:
+  static const int kMostEntries = 64;
+
+  bool Sendable(int value) const {
+    const char* text = m_table.TextOf(value);
+    if (!text || !*text || std::strpbrk(text, "#[")) return false;
+    const size_t length = std::strlen(text);
+    if (IsTrimmed(text[0]) || IsTrimmed(text[length - 1])) return false;
+    try {
+      return m_table.ValueOf(text) == value;
+    } catch (const CTagFindException&) {
+      return false;
+    }
+  }
+
+  const CPosEnumTable& m_table;
+  bool m_sendable[kMostEntries] = {};
+};
+
+// Stores a set enumerator by its canonical text when that text can go out
+// as it stands, as PutField would, with no CString, lookup or save-data copy
+// on the way; false, with nothing done, for any other value (the catch-all,
+// a value outside the table, a text that another entry reads first), which
+// PutField's general way takes.
 template <class T>
 bool PutCanonicalText(CParamStringArray& params, const char* tag, const FieldKeys& keys,
                       const T& value) {
+  static const CanonicalTexts texts(T::GetTable());
   if (value.IsEmpty()) return false;
-  const CPosEnumTable& table = T::GetTable();
-  const char* text = table.TextOf(value.m_Value);
-  if (!text || !*text) return false;
-  const size_t length = std::strlen(text);
-  if (IsTrimmed(text[0]) || IsTrimmed(text[length - 1]) || BreaksFraming(text, length, tag) ||
-      table.ValueOf(text) != static_cast<int>(value.m_Value))
-    return false;
+  const char* text = texts.Sendable(static_cast<int>(value.m_Value), tag);
+  if (!text) return false;
   params.SetData(keys.key, text);
   return true;
 }
