@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "store/StoredValues.h"
+#include "values/ClockText.h"
 
 namespace brivane {
 
@@ -300,6 +301,29 @@ bool PutCanonicalText(CParamStringArray& params, const char* tag, const FieldKey
   return true;
 }
 
+// Stores a set date or time whose text reads back as the same three fields,
+// as PutField would, with no CString on the way; false, with nothing done,
+// for any other value, which PutField's general way takes. A layout's text
+// is its digits and its separator, which can hold a tag only when the tag
+// could start with them.
+template <class T>
+bool PutClockText(CParamStringArray& params, const char* tag, const FieldKeys& keys,
+                  const T& value) {
+  const CPosClockLayout& layout = T::Layout();
+  if (value.IsEmpty() || *tag != '[' || layout.cSeparator == '#' || layout.cSeparator == '[')
+    return false;
+  char text[32];
+  int length = 0;
+  if (!clock::LayOut(layout, value.m_Value, text, length) || length >= 32) return false;
+  text[length] = '\0';
+  SYSTEMTIME back = value.m_Value;
+  if (!layout.Read(text, back)) return false;
+  for (WORD SYSTEMTIME::*field : layout.pFields)
+    if (back.*field != value.m_Value.*field) return false;
+  params.SetData(keys.key, text);
+  return true;
+}
+
 // Stores the text form of `value` under keys.key, unless its text would
 // break the command's framing or would not read back as `value`; the store
 // is unchanged when it throws.
@@ -309,6 +333,8 @@ void PutField(CParamStringArray& params, const char* tag, const FieldKeys& keys,
     if (PutWholeNumber(params, tag, keys, value)) return;
   if constexpr (IsEnumeration<T>::value)
     if (PutCanonicalText(params, tag, keys, value)) return;
+  if constexpr (std::is_base_of<CPosClockData<T>, T>::value)
+    if (PutClockText(params, tag, keys, value)) return;
   // A CString is its own text: a reference, not a copy.
   const CString& text = TextOf(value);
   if (!IsNumber<T>() || MayAppearInNumber(*tag)) CheckFraming(text, tag, keys.key);

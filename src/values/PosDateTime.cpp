@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <brivane/PosDateTime.h>
-
 #include <brivane/PosExceptions.h>
 #include <brivane/PosNumeric.h>
 
 #include <cstring>
+
+#include "values/ClockText.h"
 
 bool CPosClockLayout::Read(const char* text, SYSTEMTIME& record) const {
   if (std::strlen(text) != static_cast<size_t>(nLength)) return false;
@@ -53,11 +54,18 @@ bool LayOutNumbers(const char* format, const WORD (&numbers)[3], char (&out)[32]
 
 }  // namespace
 
+bool brivane::clock::LayOut(const CPosClockLayout& layout, const SYSTEMTIME& record,
+                            char (&out)[32], int& length) {
+  const WORD numbers[3] = {record.*layout.pFields[0], record.*layout.pFields[1],
+                           record.*layout.pFields[2]};
+  return LayOutNumbers(layout.pszFormat, numbers, out, length);
+}
+
 CString CPosClockLayout::Format(const SYSTEMTIME& record) const {
-  const WORD numbers[3] = {record.*pFields[0], record.*pFields[1], record.*pFields[2]};
   char laidOut[32];
   int length = 0;
-  if (LayOutNumbers(pszFormat, numbers, laidOut, length)) return CString(laidOut, length);
+  if (brivane::clock::LayOut(*this, record, laidOut, length)) return CString(laidOut, length);
+  const WORD numbers[3] = {record.*pFields[0], record.*pFields[1], record.*pFields[2]};
   CString text;
   text.Format(pszFormat, numbers[0], numbers[1], numbers[2]);
   return text;
