@@ -114,6 +114,7 @@ class BRIVANE_API CParamStringArray {
   const Slot& SlotAt(int index) const { return m_slots[index]; }
   BRIVANE_LOCAL const Slot& SlotOf(const char* key) const;
   BRIVANE_LOCAL const Slot& SlotOf(const char* key, size_t length) const;
+  BRIVANE_LOCAL const Slot& SlotOf(const char* key, size_t length, uint32_t print) const;
 
   CPrivateHeap* m_heap;  // where the texts live; NULL until a store of its own needs one
   Slot* m_slots;         // m_size used of m_capacity, then as many prints

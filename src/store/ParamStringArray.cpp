@@ -47,17 +47,8 @@ uint32_t TrimText(char*& begin, char* end) {
   return static_cast<uint32_t>(end - begin);
 }
 
-// A few bytes and the length: keys equal without regard to case print
-// alike. Setting bit 0x20 of a byte folds every ASCII letter (it also merges
-// a few other bytes, and trail bytes, which only makes more keys print alike
-// for the full comparison to sort out). Cheap, for a search that never runs
-// over more than kIndexThreshold pairs.
-uint32_t Fingerprint(const char* key, size_t length) {
-  if (length == 0) return 0;
-  const unsigned char* k = reinterpret_cast<const unsigned char*>(key);
-  return (static_cast<uint32_t>(length) << 24) ^ (uint32_t(k[0] | 0x20) << 16) ^
-         (uint32_t(k[length / 2] | 0x20) << 8) ^ (k[length - 1] | 0x20);
-}
+using brivane::store::Fingerprint;
+using brivane::store::PrintBit;
 
 // Keys equal without regard to case. Most lookups spell a key as it was
 // stored, which a plain comparison settles at a fraction of the cost.
@@ -72,9 +63,6 @@ bool SameKey(const char* stored, size_t storedLength, const char* key, size_t le
   return storedLength == length &&
          (std::memcmp(stored, key, length) == 0 || brivane::platform::MbsICmp(stored, key) == 0);
 }
-
-// The bit of a print in the store's summary of its prints.
-uint64_t PrintBit(uint32_t print) { return uint64_t(1) << ((print * 0x9E3779B1u) >> 26); }
 
 bool IsAscii(const char* text) {
   for (; *text; ++text)

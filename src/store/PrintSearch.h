@@ -6,7 +6,9 @@
 #ifndef BRIVANE_STORE_PRINTSEARCH_H
 #define BRIVANE_STORE_PRINTSEARCH_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "store/BodyScan.h"
 
@@ -19,6 +21,45 @@
 
 namespace brivane {
 namespace store {
+
+// A few bytes and the length: keys equal without regard to case print
+// alike. Setting bit 0x20 of a byte folds every ASCII letter (it also merges
+// a few other bytes, and trail bytes, which only makes more keys print alike
+// for the full comparison to sort out). Cheap, for a search that never runs
+// over more than kIndexThreshold pairs.
+inline uint32_t Fingerprint(const char* key, size_t length) {
+  if (length == 0) return 0;
+  const unsigned char* k = reinterpret_cast<const unsigned char*>(key);
+  return (static_cast<uint32_t>(length) << 24) ^ (uint32_t(k[0] | 0x20) << 16) ^
+         (uint32_t(k[length / 2] | 0x20) << 8) ^ (k[length - 1] | 0x20);
+}
+
+// The bit of a print in the store's summary of its prints.
+constexpr uint64_t PrintBit(uint32_t print) { return uint64_t(1) << ((print * 0x9E3779B1u) >> 26); }
+
+// memcmp(a, b, n) == 0, in line and eight bytes at a time: keys are short,
+// and a call costs as much as comparing one.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  const auto word = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  const auto half = [](const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word(a + i) != word(b + i)) return false;
+    return word(a + n - 8) == word(b + n - 8);  // the last eight, overlapping
+  }
+  if (n >= 4) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 // The first position i from `first` on, below `count`, where prints[i] is
 // `print` and same(i) holds, or -1. `same` is a callable taking an int.

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "store/PrintSearch.h"
+
 namespace brivane {
 
 // A value's text where the store keeps it: `length` bytes, then its first
@@ -26,9 +28,11 @@ class StoredValues {
     const CParamStringArray::Slot& slot = params.SlotOf(key);
     return {slot.value, slot.valueLength};
   }
-  // The same for a key of `length` bytes whose first NUL is key[length].
+  // The same for a key of `length` bytes whose first NUL is key[length]; in
+  // line, so that a literal key is printed at compile time.
   static StoredText Find(const CParamStringArray& params, const char* key, size_t length) {
-    const CParamStringArray::Slot& slot = params.SlotOf(key, length);
+    const CParamStringArray::Slot& slot =
+        params.SlotOf(key, length, store::Fingerprint(key, length));
     return {slot.value, slot.valueLength};
   }
 };
