@@ -9,19 +9,13 @@
 #include <set>
 #include <vector>
 
+#include "ScanPasses.h"
 #include "store/PrintSearch.h"
 
 namespace {
 
-enum class Pass { kScalar, kSse2 };
-
-std::vector<Pass> Passes() {
-#if defined(BRIVANE_SSE2_SCAN)
-  return {Pass::kScalar, Pass::kSse2};
-#else
-  return {Pass::kScalar};
-#endif
-}
+using brivane_test::Pass;
+using brivane_test::Passes;
 
 // The first position holding `print` that is not among `rejected` (the pairs
 // that print alike but whose keys differ), or -1; the table is exactly as
