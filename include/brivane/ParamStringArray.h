@@ -99,7 +99,7 @@ class BRIVANE_API CParamStringArray {
   BRIVANE_LOCAL void AdoptTable(void* table, int capacity, bool owned);
   BRIVANE_LOCAL bool Grow();
   BRIVANE_LOCAL void BuildIndex(size_t expected);
-  BRIVANE_LOCAL int FindLinear(const char* key, uint32_t print) const;
+  BRIVANE_LOCAL int FindLinear(const char* key, size_t length, uint32_t print) const;
   BRIVANE_LOCAL int Locate(const char* key, size_t length, uint32_t& print, uint64_t& hash) const;
   BRIVANE_LOCAL bool Append(const Slot& slot, uint32_t print, uint64_t hash);
   BRIVANE_LOCAL bool AppendSlowly(const Slot& slot, uint32_t print, uint64_t hash);
@@ -113,6 +113,8 @@ class BRIVANE_API CParamStringArray {
                                size_t valueLength, uint32_t print, uint64_t hash);
   const Slot& SlotAt(int index) const { return m_slots[index]; }
   BRIVANE_LOCAL const Slot& SlotOf(const char* key) const;
+  BRIVANE_LOCAL const Slot& SlotOf(const char* key, size_t length) const;
+  BRIVANE_LOCAL const Slot& SlotOf(const char* key, size_t length, uint32_t print) const;
 
   CPrivateHeap* m_heap;  // where the texts live; NULL until a store of its own needs one
   Slot* m_slots;         // m_size used of m_capacity, then as many prints

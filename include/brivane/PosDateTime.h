@@ -16,6 +16,9 @@
 #include <brivane/PosExceptions.h>
 #include <brivane/WinTypes.h>
 
+#include <cstddef>
+#include <cstring>
+
 // How a date or a time lays out its three numbers: the text is exactly
 // nLength characters, a number at offsets 0, 3 and 6 (each read as atoi
 // reads it, stored as 16 bits) and cSeparator at 2 and 5.
@@ -34,6 +37,8 @@ struct BRIVANE_API CPosClockLayout {
   // the record untouched, when the text does not follow the layout or a
   // number lies outside its bounds. Never throws.
   bool Read(const char* text, SYSTEMTIME& record) const;
+  // Read for a text of `length` bytes whose first NUL is text[length].
+  bool Read(const char* text, size_t length, SYSTEMTIME& record) const;
   // The text of the three fields of `record` by pszFormat. Never throws.
   CString Format(const SYSTEMTIME& record) const;
   // The exception that refuses `text`: CTypeChangeException with the type
@@ -64,6 +69,18 @@ class CPosClockData : public CPosBaseData {
   // other text that does not fit throws Rejection(text) and leaves the value
   // empty with its record unchanged. Returns the record.
   SYSTEMTIME operator=(const char* text) { return Convert(text); }
+  // operator=(text) for a text whose `length` is known: requires
+  // text[length] to be its first NUL. Saves measuring the text again.
+  SYSTEMTIME Convert(const char* text, size_t length) {
+    Empty();
+    if (length == 0) {
+      m_Value = Zero();
+      return m_Value;
+    }
+    if (!Derived::Layout().Read(text, length, m_Value)) throw Rejection(text);
+    m_bEmpty = 0;
+    return m_Value;
+  }
 
   // The record, whether the value is empty or not.
   operator SYSTEMTIME() const { return m_Value; }
@@ -88,14 +105,8 @@ class CPosClockData : public CPosBaseData {
   static SYSTEMTIME Zero() { return SYSTEMTIME{0, 0, 0, 0, 0, 0, 0, 0}; }
 
   SYSTEMTIME Convert(const char* text) {
-    Empty();
-    if (!text || !*text) {
-      m_Value = Zero();
-      return m_Value;
-    }
-    if (!Derived::Layout().Read(text, m_Value)) throw Rejection(text);
-    m_bEmpty = 0;
-    return m_Value;
+    if (!text) text = "";
+    return Convert(text, std::strlen(text));
   }
 };
 

@@ -15,6 +15,9 @@
 #include <brivane/PosBaseData.h>
 #include <brivane/PosExceptions.h>
 
+#include <cstddef>
+#include <cstring>
+
 // One enumerator and its canonical text; pszText is NULL for the catch-all.
 struct CPosEnumEntry {
   int nValue;
@@ -32,6 +35,9 @@ struct BRIVANE_API CPosEnumTable {
   // The value of the first entry that matches `text` (NULL reads as "").
   // Throws CTagFindException (class, tag, empty key, the text) when none does.
   int ValueOf(const char* text) const;
+  // ValueOf(text) for a text whose `length` is known: requires text[length]
+  // to be its first NUL. Saves measuring the text again.
+  int ValueOf(const char* text, size_t length) const;
   // The canonical text of `value`: NULL for the catch-all and for a value that
   // has no entry. The text is a constant of the library.
   const char* TextOf(int value) const;
@@ -79,6 +85,15 @@ class CPosEnum : public CPosBaseData, public List {
   // catch-all throws CTagFindException and leaves the value empty. NULL reads
   // as "". Returns the enumerator.
   EnumType operator=(const char* text) { return Convert(text); }
+  // operator=(text) for a text whose `length` (below 2^31) is known:
+  // requires text[length] to be its first NUL. Saves measuring the text again.
+  EnumType Convert(const char* text, size_t length) {
+    Empty();
+    m_Value = static_cast<EnumType>(List::GetTable().ValueOf(text, length));
+    m_strSaveData = CString(text, static_cast<int>(length));
+    m_bEmpty = 0;
+    return m_Value;
+  }
 
   // The enumerator; throws CGetNullData (the class name) when empty.
   operator EnumType() const {
@@ -111,12 +126,8 @@ class CPosEnum : public CPosBaseData, public List {
 
  private:
   EnumType Convert(const char* text) {
-    Empty();
     if (!text) text = "";
-    m_Value = static_cast<EnumType>(List::GetTable().ValueOf(text));
-    m_strSaveData = text;
-    m_bEmpty = 0;
-    return m_Value;
+    return Convert(text, std::strlen(text));
   }
 };
 

@@ -303,12 +303,18 @@ class CPosNumeric : public CPosBaseData {
   // throws Rejection(text) and leaves the value empty. Keeps `text` as save
   // data. Returns the new value.
   V Convert(const char* text) {
+    if (!text) text = "";
+    return Convert(text, std::strlen(text));
+  }
+  // Convert(text) for a text whose `length` (below 2^31) is known: requires
+  // text[length] to be its first NUL. Saves measuring the text again.
+  V Convert(const char* text, size_t length) {
     Empty();
-    if (!text || !*text) return 0;
+    if (length == 0) return 0;
     V number = 0;
     if (!ReadInRange(&Derived::Read, text, number)) throw Rejection(text);
     m_Value = number;
-    m_strSaveData = text;
+    m_strSaveData = CString(text, static_cast<int>(length));
     m_bEmpty = 0;
     return m_Value;
   }

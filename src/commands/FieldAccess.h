@@ -19,33 +19,61 @@
 namespace brivane {
 
 // The key of item `index` of an indexed field: the name and the index, as
-// "%s%d" writes them (laid out by hand: every item access builds one).
-inline CString IndexedKey(const char* name, int index) {
-  char digits[12];
-  int n = 0;
-  unsigned magnitude = index < 0 ? 0u - static_cast<unsigned>(index) : static_cast<unsigned>(index);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (index < 0) digits[n++] = '-';
-  const size_t length = std::strlen(name);
-  char key[128];
-  if (length + static_cast<size_t>(n) >= sizeof key) {
-    CString longKey;
-    longKey.Format("%s%d", name, index);
-    return longKey;
+// "%s%d" writes them, laid out on the stack (every item access builds one).
+// Copies neither; never throws but for a key too long for the stack.
+class ItemKey {
+ public:
+  ItemKey(const char* name, int index) {
+    char digits[12];
+    size_t n = 0;
+    unsigned magnitude =
+        index < 0 ? 0u - static_cast<unsigned>(index) : static_cast<unsigned>(index);
+    do {
+      digits[n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (index < 0) digits[n++] = '-';
+    const size_t length = std::strlen(name);
+    if (length + n >= sizeof m_short) {
+      m_long.Format("%s%d", name, index);
+      m_text = m_long.c_str();
+      m_length = static_cast<size_t>(m_long.GetLength());
+      return;
+    }
+    std::memcpy(m_short, name, length);
+    for (size_t i = 0; i < n; ++i) m_short[length + i] = digits[n - 1 - i];
+    m_short[length + n] = '\0';
+    m_text = m_short;
+    m_length = length + n;
   }
-  std::memcpy(key, name, length);
-  for (int i = 0; i < n; ++i) key[length + static_cast<size_t>(i)] = digits[n - 1 - i];
-  return CString(key, static_cast<int>(length) + n);
+  ItemKey(const ItemKey&) = delete;
+  ItemKey& operator=(const ItemKey&) = delete;
+
+  // The key, NUL-terminated after length() bytes; valid while this lives.
+  const char* c_str() const { return m_text; }
+  size_t length() const { return m_length; }
+
+ private:
+  char m_short[64];
+  CString m_long;  // only for a name too long for m_short
+  const char* m_text;
+  size_t m_length;
+};
+
+// ItemKey as a CString, for the putters, which keep it in exceptions.
+inline CString IndexedKey(const char* name, int index) {
+  const ItemKey key(name, index);
+  return CString(key.c_str(), static_cast<int>(key.length()));
 }
 
-// Builds a value of type T from a NUL-terminated text of `length` bytes: the
-// value types read up to the first NUL, CString takes all `length` bytes.
+// Builds a value of type T from a text of `length` bytes whose first NUL is
+// text[length] (as T(text) would, without measuring it again); may throw what
+// T's conversion throws.
 template <class T>
-T FromText(const char* text, size_t) {
-  return T(text);
+T FromText(const char* text, size_t length) {
+  T value;
+  value.Convert(text, length);
+  return value;
 }
 template <>
 inline CString FromText<CString>(const char* text, size_t length) {
@@ -99,13 +127,22 @@ T ConvertField(const CString& text, const char* tagKey, const char* typeKey) {
   return ConvertText<T>(text.c_str(), static_cast<size_t>(text.GetLength()), tagKey, typeKey);
 }
 
-// Reads the field under `key` as a T, straight from the store's copy of its
-// text; throws CPosFindException when there is none, else see ConvertText.
+// Reads the field under `key`, `keyLength` bytes up to its first NUL, as a
+// T, straight from the store's copy of its text; throws CPosFindException
+// when there is none, else see ConvertText.
+template <class T>
+T GetField(const CParamStringArray& params, const char* key, size_t keyLength, const char* tagKey,
+           const char* typeKey) {
+  const StoredText stored = StoredValues::Find(params, key, keyLength);
+  return ConvertText<T>(stored.text, stored.length, tagKey, typeKey);
+}
+
+// GetField for a NUL-terminated `key` (measured at compile time when it is a
+// literal and this is inlined).
 template <class T>
 T GetField(const CParamStringArray& params, const char* key, const char* tagKey,
            const char* typeKey) {
-  const StoredText stored = StoredValues::Find(params, key);
-  return ConvertText<T>(stored.text, stored.length, tagKey, typeKey);
+  return GetField<T>(params, key, std::strlen(key), tagKey, typeKey);
 }
 
 // True when the NUL-terminated `text` starts with all of `prefix`.
@@ -370,21 +407,22 @@ void PutNumber(CParamStringArray&, const char*, const FieldKeys&, NoNumber<T>) {
                                                    number);                                 \
   }
 
-#define BRIVANE_DEFINE_INDEXED_FIELD(Class, Name, Key, Type)                                \
-  BRIVANE_FIELD_TYPE(Type) Class::Get##Name(int index) {                                    \
-    const CString key = ::brivane::IndexedKey(Key, index);                                  \
-    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, key, key, Key);          \
-  }                                                                                         \
-  void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {                \
-    const CString key = ::brivane::IndexedKey(Key, index);                                  \
-    ::brivane::PutField(m_params, GetTagKeyS(), {key, key, Key}, value);                    \
-  }                                                                                         \
-  void Class::Put##Name(int index, ::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {  \
-    const CString key = ::brivane::IndexedKey(Key, index);                                  \
-    ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(), {key, key, Key}, \
-                                                   number);                                 \
-  }                                                                                         \
-  int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }                          \
+#define BRIVANE_DEFINE_INDEXED_FIELD(Class, Name, Key, Type)                                  \
+  BRIVANE_FIELD_TYPE(Type) Class::Get##Name(int index) {                                      \
+    const ::brivane::ItemKey key(Key, index);                                                 \
+    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, key.c_str(), key.length(), \
+                                                         key.c_str(), Key);                   \
+  }                                                                                           \
+  void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {                  \
+    const CString key = ::brivane::IndexedKey(Key, index);                                    \
+    ::brivane::PutField(m_params, GetTagKeyS(), {key, key, Key}, value);                      \
+  }                                                                                           \
+  void Class::Put##Name(int index, ::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {    \
+    const CString key = ::brivane::IndexedKey(Key, index);                                    \
+    ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(), {key, key, Key},   \
+                                                   number);                                   \
+  }                                                                                           \
+  int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }                            \
   std::vector<int> Class::GetIndexes##Name() { return m_params.GetIndexes(Key); }
 
 #define BRIVANE_DEFINE_FIELDS(Class) \

@@ -12,6 +12,7 @@
 #include "log/SourceFile.h"
 #include "store/BodyScan.h"
 #include "store/KeyHash.h"
+#include "store/PrintSearch.h"
 #include "text/Cp932.h"
 
 namespace {
@@ -47,17 +48,8 @@ uint32_t TrimText(char*& begin, char* end) {
   return static_cast<uint32_t>(end - begin);
 }
 
-// A few bytes and the length: keys equal without regard to case print
-// alike. Setting bit 0x20 of a byte folds every ASCII letter (it also merges
-// a few other bytes, and trail bytes, which only makes more keys print alike
-// for the full comparison to sort out). Cheap, for a search that never runs
-// over more than kIndexThreshold pairs.
-uint32_t Fingerprint(const char* key, size_t length) {
-  if (length == 0) return 0;
-  const unsigned char* k = reinterpret_cast<const unsigned char*>(key);
-  return (static_cast<uint32_t>(length) << 24) ^ (uint32_t(k[0] | 0x20) << 16) ^
-         (uint32_t(k[length / 2] | 0x20) << 8) ^ (k[length - 1] | 0x20);
-}
+using brivane::store::Fingerprint;
+using brivane::store::PrintBit;
 
 // Keys equal without regard to case. Most lookups spell a key as it was
 // stored, which a plain comparison settles at a fraction of the cost.
@@ -65,8 +57,13 @@ bool SameKey(const char* stored, const char* key) {
   return std::strcmp(stored, key) == 0 || brivane::platform::MbsICmp(stored, key) == 0;
 }
 
-// The bit of a print in the store's summary of its prints.
-uint64_t PrintBit(uint32_t print) { return uint64_t(1) << ((print * 0x9E3779B1u) >> 26); }
+// SameKey for a stored key and a key of known lengths (neither holds a NUL
+// before its end). Keys equal without regard to case have one length, which
+// settles most keys that merely print alike.
+bool SameKey(const char* stored, size_t storedLength, const char* key, size_t length) {
+  return storedLength == length &&
+         (std::memcmp(stored, key, length) == 0 || brivane::platform::MbsICmp(stored, key) == 0);
+}
 
 bool IsAscii(const char* text) {
   for (; *text; ++text)
@@ -293,13 +290,14 @@ void CParamStringArray::BuildIndex(size_t expected) {
   }
 }
 
-// Where `key` is among the pairs of a store without an index, or -1.
-inline int CParamStringArray::FindLinear(const char* key, uint32_t print) const {
+// Where a key of `length` bytes is among the pairs of a store without an
+// index, or -1.
+inline int CParamStringArray::FindLinear(const char* key, size_t length, uint32_t print) const {
   if (!(m_printBits & PrintBit(print))) return -1;
-  const uint32_t* prints = Prints();
-  for (int i = 0; i < m_size; ++i)
-    if (prints[i] == print && SameKey(m_slots[i].key, key)) return i;
-  return -1;
+  const Slot* slots = m_slots;
+  return brivane::store::FindPrint(Prints(), m_size, print, [slots, key, length](int i) {
+    return SameKey(slots[i].key, slots[i].keyLength, key, length);
+  });
 }
 
 // Where a NUL-terminated key of `length` bytes is, or -1; `print` and `hash`
@@ -308,7 +306,7 @@ inline int CParamStringArray::Locate(const char* key, size_t length, uint32_t& p
                                      uint64_t& hash) const {
   print = m_index ? 0 : Fingerprint(key, length);
   hash = m_index ? brivane::FoldedKeyHash(key) : kNoHash;
-  return m_index ? m_index->Find(m_slots, key, hash) : FindLinear(key, print);
+  return m_index ? m_index->Find(m_slots, key, hash) : FindLinear(key, length, print);
 }
 
 // Appends a pair; `hash` must be the key's whenever the store has an index.
@@ -357,7 +355,7 @@ int CParamStringArray::StoreText(char* key, uint32_t keyLength, char* value, uin
 inline int CParamStringArray::StoreLinear(char* key, uint32_t keyLength, char* value,
                                           uint32_t valueLength) {
   const uint32_t print = Fingerprint(key, keyLength);
-  const int found = FindLinear(key, print);
+  const int found = FindLinear(key, keyLength, print);
   if (found >= 0) return TakeValue(m_slots[found], value, valueLength);
   if (m_size == m_capacity || m_size == kIndexThreshold)
     return AppendSlowly(Slot{key, value, keyLength, valueLength, 0}, print, kNoHash) ? 1 : 0;
@@ -418,9 +416,14 @@ CString CParamStringArray::GetData(const char* key) const {
 // The pair under `key` (NULL: ""); throws what GetData documents.
 const CParamStringArray::Slot& CParamStringArray::SlotOf(const char* key) const {
   if (!key) key = "";
+  return SlotOf(key, std::strlen(key));
+}
+
+// The same for a key of `length` bytes whose first NUL is key[length].
+const CParamStringArray::Slot& CParamStringArray::SlotOf(const char* key, size_t length) const {
   uint32_t print;
   uint64_t hash;
-  const int found = Locate(key, std::strlen(key), print, hash);
+  const int found = Locate(key, length, print, hash);
   if (found < 0)
     throw CPosFindException(key, "CParamStringArray::GetData", BRIVANE_SOURCE_FILE, __LINE__);
   return m_slots[found];

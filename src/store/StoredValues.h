@@ -8,10 +8,13 @@
 
 #include <cstddef>
 
+#include "store/PrintSearch.h"
+
 namespace brivane {
 
-// A value's text where the store keeps it: NUL-terminated after `length`
-// bytes (it may hold a NUL of its own before them).
+// A value's text where the store keeps it: `length` bytes, then its first
+// NUL (a value read from a body ends at the body's first NUL inside it, and
+// one stored by SetData is measured up to its first NUL).
 struct StoredText {
   const char* text;
   size_t length;
@@ -23,6 +26,13 @@ class StoredValues {
   // CPosFindException exactly as CParamStringArray::GetData does.
   static StoredText Find(const CParamStringArray& params, const char* key) {
     const CParamStringArray::Slot& slot = params.SlotOf(key);
+    return {slot.value, slot.valueLength};
+  }
+  // The same for a key of `length` bytes whose first NUL is key[length]; in
+  // line, so that a literal key is printed at compile time.
+  static StoredText Find(const CParamStringArray& params, const char* key, size_t length) {
+    const CParamStringArray::Slot& slot =
+        params.SlotOf(key, length, store::Fingerprint(key, length));
     return {slot.value, slot.valueLength};
   }
 };

@@ -31,6 +31,7 @@ constexpr uint32_t kHashSeed = 2166136261u;
 
 struct Index {
   unsigned char slots[kSlots];  // an entry's position + 1; 0 marks a free slot
+  size_t lengths[kSlots / 2];   // each entry's text length (0 for the catch-all)
   uint32_t mask;                // slots used: mask + 1, a power of two
   size_t maxLength;             // the longest text; longer ones match nothing
   int catchAll;                 // the first entry without text, or the count
@@ -57,6 +58,7 @@ constexpr Index MakeIndex(const CPosEnumEntry* entries, int count) {
     }
     size_t length = 0;
     uint32_t slot = HashOf(entries[i].pszText, length) & index.mask;
+    index.lengths[i] = length;
     while (index.slots[slot]) slot = (slot + 1) & index.mask;
     index.slots[slot] = static_cast<unsigned char>(i + 1);
     if (length > index.maxLength) index.maxLength = length;
@@ -64,9 +66,10 @@ constexpr Index MakeIndex(const CPosEnumEntry* entries, int count) {
   return index;
 }
 
-// The position of the first entry of `table` that matches `text` (not NULL)
-// as CPosEnumTable::ValueOf matches, or -1; `index` must be the table's.
-int Find(const Index& index, const CPosEnumTable& table, const char* text);
+// The position of the first entry of `table` that matches `text` (not NULL,
+// `length` bytes up to its first NUL) as CPosEnumTable::ValueOf matches, or
+// -1; `index` must be the table's.
+int Find(const Index& index, const CPosEnumTable& table, const char* text, size_t length);
 
 // The index of one of the library's own tables, or NULL for any other table
 // (a caller's own tables are searched entry by entry).

@@ -8,7 +8,11 @@
 #include "values/ClockText.h"
 
 bool CPosClockLayout::Read(const char* text, SYSTEMTIME& record) const {
-  if (std::strlen(text) != static_cast<size_t>(nLength)) return false;
+  return Read(text, std::strlen(text), record);
+}
+
+bool CPosClockLayout::Read(const char* text, size_t length, SYSTEMTIME& record) const {
+  if (length != static_cast<size_t>(nLength)) return false;
   if (text[2] != cSeparator || text[5] != cSeparator) return false;
   WORD numbers[3];
   for (int i = 0; i < 3; ++i) {

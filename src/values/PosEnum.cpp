@@ -20,18 +20,19 @@ int FindLinear(const CPosEnumTable& table, const char* text) {
 
 }  // namespace
 
-int brivane::enumindex::Find(const Index& index, const CPosEnumTable& table, const char* text) {
+int brivane::enumindex::Find(const Index& index, const CPosEnumTable& table, const char* text,
+                             size_t length) {
   const int fallback = index.catchAll < table.nCount ? index.catchAll : -1;
+  if (length > index.maxLength) return fallback;  // longer than every text
   uint32_t hash = kHashSeed;
-  for (size_t length = 0; text[length]; ++length) {
-    if (length == index.maxLength) return fallback;  // longer than every text
-    hash = HashStep(hash, text[length]);
-  }
+  for (size_t i = 0; i < length; ++i) hash = HashStep(hash, text[i]);
   for (uint32_t slot = hash & index.mask; index.slots[slot]; slot = (slot + 1) & index.mask) {
     const int entry = index.slots[slot] - 1;
+    if (index.lengths[entry] != length) continue;  // texts equal without regard to case have one
     const char* entryText = table.pEntries[entry].pszText;
     // Most texts come as the table spells them: a plain comparison first.
-    if (std::strcmp(entryText, text) == 0 || brivane::platform::MbsICmp(entryText, text) == 0)
+    if (std::memcmp(entryText, text, length) == 0 ||
+        brivane::platform::MbsICmp(entryText, text) == 0)
       return entry < index.catchAll ? entry : fallback;
   }
   return fallback;
@@ -39,8 +40,13 @@ int brivane::enumindex::Find(const Index& index, const CPosEnumTable& table, con
 
 int CPosEnumTable::ValueOf(const char* text) const {
   if (!text) text = "";
+  return ValueOf(text, std::strlen(text));
+}
+
+int CPosEnumTable::ValueOf(const char* text, size_t length) const {
   const brivane::enumindex::Index* index = brivane::enumindex::IndexOf(this);
-  const int found = index ? brivane::enumindex::Find(*index, *this, text) : FindLinear(*this, text);
+  const int found =
+      index ? brivane::enumindex::Find(*index, *this, text, length) : FindLinear(*this, text);
   if (found < 0) throw CTagFindException(pszClass, pszTag, CString(), text);
   return pEntries[found].nValue;
 }

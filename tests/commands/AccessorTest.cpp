@@ -327,6 +327,28 @@ TEST(Accessors, GettersNeverChangeTheCommand) {
   EXPECT_EQ(static_cast<DWORD>(update->GetSequenceNumber()), 9u);
 }
 
+// Keys that print alike (one length, first, middle and last letters), keys
+// spelled in another case, and a store large enough for a hashed index.
+TEST(Accessors, GettersFindTheirKeyAmongAlikeAndManyKeys) {
+  std::string filler;
+  for (int i = 0; i < 70; ++i) filler += "Filler" + std::to_string(i) + "=x#";
+  for (const std::string& extra : {std::string(), filler}) {
+    SCOPED_TRACE(extra.size());
+    auto status =
+        Parse<CMiniLabStatus>(extra + "NextStartUpTime=08:00:00#nextstartupDATE=12/13/2026#");
+    EXPECT_STREQ(static_cast<CString>(status->GetNextStartUpDate()), "12/13/2026");
+    EXPECT_STREQ(static_cast<CString>(status->GetNextStartUpTime()), "08:00:00");
+    CPosFindException missing = Thrown<CPosFindException>([&] { status->GetStatusTime(); });
+    EXPECT_STREQ(missing.m_strKey, "StatusTime");
+    EXPECT_STREQ(missing.m_strFunction, "CParamStringArray::GetData");
+    auto widths = Parse<CNotifyMediaConsumption>(extra + "PAPERWIDTH12=3#");
+    EXPECT_STREQ(Thrown<CTagFindException>([&] { widths->GetPaperWidth(12); }).m_strKey,
+                 "PaperWidth12");
+    EXPECT_STREQ(Thrown<CPosFindException>([&] { widths->GetPaperWidth(1); }).m_strKey,
+                 "PaperWidth1");
+  }
+}
+
 TEST(Accessors, ClassTypeAndTagThroughTheBase) {
   CNotifyMinilabStatus status;
   CPosCommandBase* base = &status;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScanPasses.h"
 #include "store/BodyScan.h"
 
 namespace {
@@ -17,15 +18,8 @@ using brivane::store::RawSegment;
 // Each segment as "key|value", untrimmed.
 using Segments = std::vector<std::string>;
 
-enum class Pass { kScalar, kSse2 };
-
-std::vector<Pass> Passes() {
-#if defined(BRIVANE_SSE2_SCAN)
-  return {Pass::kScalar, Pass::kSse2};
-#else
-  return {Pass::kScalar};
-#endif
-}
+using brivane_test::Pass;
+using brivane_test::Passes;
 
 // The segments of `body`; the pass stops after `most` of them.
 Segments Split(Pass pass, const std::string& body, size_t most = 1000) {

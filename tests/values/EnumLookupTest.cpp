@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,10 +27,11 @@ int ReferencePosition(const CPosEnumTable& table, const char* text) {
 }
 
 // ValueOf's answer as a value, or -1 for CTagFindException (whose texts are
-// checked on the way).
-int LookedUp(const CPosEnumTable& table, const std::string& text) {
+// checked on the way); `counted` passes the text's length along.
+int LookedUp(const CPosEnumTable& table, const std::string& text, bool counted) {
   try {
-    return table.ValueOf(text.c_str());
+    return counted ? table.ValueOf(text.c_str(), std::strlen(text.c_str()))
+                   : table.ValueOf(text.c_str());
   } catch (const CTagFindException& e) {
     EXPECT_STREQ(table.pszClass, e.m_strClass);
     EXPECT_STREQ(table.pszTag, e.m_strTag);
@@ -37,6 +39,13 @@ int LookedUp(const CPosEnumTable& table, const std::string& text) {
     EXPECT_STREQ(text.c_str(), e.m_strData);
     return -1;
   }
+}
+
+// LookedUp, which must not depend on whether the length is passed along.
+int LookedUp(const CPosEnumTable& table, const std::string& text) {
+  const int found = LookedUp(table, text, false);
+  EXPECT_EQ(found, LookedUp(table, text, true)) << text;
+  return found;
 }
 
 std::string WithCase(std::string text, int mode) {
@@ -133,7 +142,8 @@ TEST(EnumLookup, AnIndexOfAnyTableAnswersAsTheReference) {
         brivane::enumindex::MakeIndex(table.pEntries, table.nCount);
     for (const char* text : probes) {
       SCOPED_TRACE(text);
-      EXPECT_EQ(ReferencePosition(table, text), brivane::enumindex::Find(index, table, text));
+      EXPECT_EQ(ReferencePosition(table, text),
+                brivane::enumindex::Find(index, table, text, std::strlen(text)));
       const int position = ReferencePosition(table, text);
       EXPECT_EQ(position < 0 ? -1 : table.pEntries[position].nValue, LookedUp(table, text));
     }
