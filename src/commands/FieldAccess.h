@@ -60,7 +60,7 @@ class ItemKey {
   size_t m_length;
 };
 
-// ItemKey as a CString, for the putters, which keep it in exceptions.
+// ItemKey as a CString, for the schema's text access.
 inline CString IndexedKey(const char* name, int index) {
   const ItemKey key(name, index);
   return CString(key.c_str(), static_cast<int>(key.length()));
@@ -414,13 +414,13 @@ void PutNumber(CParamStringArray&, const char*, const FieldKeys&, NoNumber<T>) {
                                                          key.c_str(), Key);                   \
   }                                                                                           \
   void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {                  \
-    const CString key = ::brivane::IndexedKey(Key, index);                                    \
-    ::brivane::PutField(m_params, GetTagKeyS(), {key, key, Key}, value);                      \
+    const ::brivane::ItemKey key(Key, index);                                                 \
+    ::brivane::PutField(m_params, GetTagKeyS(), {key.c_str(), key.c_str(), Key}, value);      \
   }                                                                                           \
   void Class::Put##Name(int index, ::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {    \
-    const CString key = ::brivane::IndexedKey(Key, index);                                    \
-    ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(), {key, key, Key},   \
-                                                   number);                                   \
+    const ::brivane::ItemKey key(Key, index);                                                 \
+    ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(),                    \
+                                                   {key.c_str(), key.c_str(), Key}, number);  \
   }                                                                                           \
   int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }                            \
   std::vector<int> Class::GetIndexes##Name() { return m_params.GetIndexes(Key); }
