@@ -26,6 +26,13 @@ class BRIVANE_API CString {
   CString& operator=(const CString&) = default;
   CString& operator=(CString&&) noexcept = default;
   CString& operator=(const char* text);
+  // Becomes exactly `length` bytes from `text`, as CString(text, length)
+  // would, reusing its own storage. Returns *this.
+  CString& Assign(const char* text, int length) {
+    const bool some = text && length > 0;
+    m_str.assign(some ? text : "", some ? static_cast<size_t>(length) : 0);
+    return *this;
+  }
   ~CString() = default;
 
   int GetLength() const { return static_cast<int>(m_str.size()); }

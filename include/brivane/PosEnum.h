@@ -90,7 +90,7 @@ class CPosEnum : public CPosBaseData, public List {
   EnumType Convert(const char* text, size_t length) {
     Empty();
     m_Value = static_cast<EnumType>(List::GetTable().ValueOf(text, length));
-    m_strSaveData = CString(text, static_cast<int>(length));
+    m_strSaveData.Assign(text, static_cast<int>(length));
     m_bEmpty = 0;
     return m_Value;
   }

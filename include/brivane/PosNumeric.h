@@ -314,7 +314,7 @@ class CPosNumeric : public CPosBaseData {
     V number = 0;
     if (!ReadInRange(&Derived::Read, text, number)) throw Rejection(text);
     m_Value = number;
-    m_strSaveData = CString(text, static_cast<int>(length));
+    m_strSaveData.Assign(text, static_cast<int>(length));
     m_bEmpty = 0;
     return m_Value;
   }

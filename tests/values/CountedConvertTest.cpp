@@ -54,4 +54,24 @@ TEST(CountedConvert, AgreesWithTheTextConversion) {
       {"", "23:59:59", "24:00:00", "7:05:00", "07:05", "07:05:00 ", "00:00:00", "aa:bb:cc"});
 }
 
+// A value converted again keeps only the new text, whatever the old one.
+TEST(CountedConvert, SaveDataIsReplacedWhole) {
+  CPosShort<1, 999, 0> number;
+  const char* longText = "000000000000000000000000000000007";
+  number.Convert(longText, std::strlen(longText));
+  number.Convert("8", 1);
+  EXPECT_STREQ(number.GetSaveData(), "8");
+  CPosResult result;  // its catch-all keeps any text
+  const char* longResult = "a result with a long tail that no short string holds";
+  result.Convert(longResult, std::strlen(longResult));
+  result.Convert("Jam", 3);
+  EXPECT_STREQ(result.GetSaveData(), "Jam");
+
+  CString text("abc");
+  EXPECT_EQ(text.Assign("x\0y", 3).GetLength(), 3);
+  EXPECT_EQ(std::string(text.c_str(), 3), std::string("x\0y", 3));
+  EXPECT_STREQ(text.Assign(nullptr, 5), "");
+  EXPECT_STREQ(text.Assign("abc", -1), "");
+}
+
 }  // namespace
