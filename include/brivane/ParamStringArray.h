@@ -103,6 +103,7 @@ class BRIVANE_API CParamStringArray {
   BRIVANE_LOCAL int Locate(const char* key, size_t length, uint32_t& print, uint64_t& hash) const;
   BRIVANE_LOCAL bool Append(const Slot& slot, uint32_t print, uint64_t hash);
   BRIVANE_LOCAL bool AppendSlowly(const Slot& slot, uint32_t print, uint64_t hash);
+  BRIVANE_LOCAL void NoteBucket(uint32_t print);
   BRIVANE_LOCAL void Place(const Slot& slot, uint32_t print);
   BRIVANE_LOCAL int StoreText(char* key, uint32_t keyLength, char* value, uint32_t valueLength,
                               uint64_t hash);
@@ -120,7 +121,11 @@ class BRIVANE_API CParamStringArray {
   Slot* m_slots;         // m_size used of m_capacity, then as many prints
   int m_size;
   int m_capacity;
-  uint64_t m_printBits;  // one bit per print stored, to skip most searches for a new key
+  // For each bucket of prints (store/PrintSearch.h), where its first pair
+  // stands, or kNoPair: a search for a new key mostly ends here, and one for
+  // a stored key starts at the first pair that may be it.
+  static const uint8_t kNoPair = 0xFF;
+  uint8_t m_firstInBucket[64];
   bool m_ownsHeap;
   bool m_ownsTable;                // the table is a block of the general heap, not of a body copy
   std::unique_ptr<Index> m_index;  // built once the store outgrows a linear search

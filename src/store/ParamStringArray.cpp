@@ -49,7 +49,6 @@ uint32_t TrimText(char*& begin, char* end) {
 }
 
 using brivane::store::Fingerprint;
-using brivane::store::PrintBit;
 
 // Keys equal without regard to case. Most lookups spell a key as it was
 // stored, which a plain comparison settles at a fraction of the cost.
@@ -231,9 +230,10 @@ CParamStringArray::CParamStringArray()
       m_slots(nullptr),
       m_size(0),
       m_capacity(0),
-      m_printBits(0),
       m_ownsHeap(true),
-      m_ownsTable(false) {}
+      m_ownsTable(false) {
+  std::memset(m_firstInBucket, kNoPair, sizeof m_firstInBucket);
+}
 
 CParamStringArray::CParamStringArray(CPrivateHeap* heap) : CParamStringArray() {
   m_heap = heap;
@@ -293,9 +293,10 @@ void CParamStringArray::BuildIndex(size_t expected) {
 // Where a key of `length` bytes is among the pairs of a store without an
 // index, or -1.
 inline int CParamStringArray::FindLinear(const char* key, size_t length, uint32_t print) const {
-  if (!(m_printBits & PrintBit(print))) return -1;
+  const uint8_t first = m_firstInBucket[brivane::store::PrintBucket(print)];
+  if (first == kNoPair) return -1;
   const Slot* slots = m_slots;
-  return brivane::store::FindPrint(Prints(), m_size, print, [slots, key, length](int i) {
+  return brivane::store::FindPrintFrom(Prints(), first, m_size, print, [slots, key, length](int i) {
     return SameKey(slots[i].key, slots[i].keyLength, key, length);
   });
 }
@@ -318,11 +319,19 @@ inline bool CParamStringArray::Append(const Slot& slot, uint32_t print, uint64_t
   return true;
 }
 
+// Records that the pair about to stand at m_size has `print`. A search may
+// start before a bucket's first pair, never after it: past the positions a
+// byte holds (a store whose index could not be had), it starts at the last.
+inline void CParamStringArray::NoteBucket(uint32_t print) {
+  uint8_t& first = m_firstInBucket[brivane::store::PrintBucket(print)];
+  if (first == kNoPair) first = static_cast<uint8_t>(std::min<int>(m_size, kNoPair - 1));
+}
+
 // Puts a pair behind the last; requires room in the table.
 inline void CParamStringArray::Place(const Slot& slot, uint32_t print) {
   m_slots[m_size] = slot;
   Prints()[m_size] = print;
-  m_printBits |= PrintBit(print);
+  NoteBucket(print);
   ++m_size;
 }
 
@@ -360,8 +369,9 @@ inline int CParamStringArray::StoreLinear(char* key, uint32_t keyLength, char* v
   if (m_size == m_capacity || m_size == kIndexThreshold)
     return AppendSlowly(Slot{key, value, keyLength, valueLength, 0}, print, kNoHash) ? 1 : 0;
   m_slots[m_size] = Slot{key, value, keyLength, valueLength, 0};
-  Prints()[m_size++] = print;
-  m_printBits |= PrintBit(print);
+  Prints()[m_size] = print;
+  NoteBucket(print);
+  ++m_size;
   return 1;
 }
 

@@ -34,8 +34,9 @@ inline uint32_t Fingerprint(const char* key, size_t length) {
          (uint32_t(k[length / 2] | 0x20) << 8) ^ (k[length - 1] | 0x20);
 }
 
-// The bit of a print in the store's summary of its prints.
-constexpr uint64_t PrintBit(uint32_t print) { return uint64_t(1) << ((print * 0x9E3779B1u) >> 26); }
+// The buckets that a store sorts its prints into, and a print's bucket.
+const int kPrintBuckets = 64;
+constexpr unsigned PrintBucket(uint32_t print) { return (print * 0x9E3779B1u) >> 26; }
 
 // memcmp(a, b, n) == 0, in line and eight bytes at a time: keys are short,
 // and a call costs as much as comparing one.
@@ -99,6 +100,16 @@ BRIVANE_PRINT_SEARCH int FindPrint(const uint32_t* prints, int count, uint32_t p
 #else
   return FindPrintScalar(prints, 0, count, print, same);
 #endif
+}
+
+// FindPrint over the prints from position `first` on (first < count):
+// positions and the answer count from 0 as before.
+template <class Same>
+BRIVANE_PRINT_SEARCH int FindPrintFrom(const uint32_t* prints, int first, int count, uint32_t print,
+                                       Same&& same) {
+  const int found = FindPrint(prints + first, count - first, print,
+                              [&same, first](int i) { return same(i + first); });
+  return found < 0 ? -1 : found + first;
 }
 
 }  // namespace store

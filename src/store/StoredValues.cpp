@@ -25,10 +25,11 @@ inline bool SameKey(const char* stored, size_t storedLength, const char* key, si
 // SlotOf(key, length).
 const CParamStringArray::Slot& CParamStringArray::SlotOf(const char* key, size_t length,
                                                          uint32_t print) const {
-  if (m_index || !(m_printBits & brivane::store::PrintBit(print))) return SlotOf(key, length);
+  const uint8_t first = m_firstInBucket[brivane::store::PrintBucket(print)];
+  if (m_index || first == kNoPair) return SlotOf(key, length);
   const Slot* slots = m_slots;
   const uint32_t* prints = reinterpret_cast<const uint32_t*>(m_slots + m_capacity);  // Prints()
-  const int found = brivane::store::FindPrint(prints, m_size, print, [=](int i) {
+  const int found = brivane::store::FindPrintFrom(prints, first, m_size, print, [=](int i) {
     return SameKey(slots[i].key, slots[i].keyLength, key, length);
   });
   return found >= 0 ? slots[found] : SlotOf(key, length);

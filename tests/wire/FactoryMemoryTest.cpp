@@ -143,6 +143,23 @@ TEST(FactoryMemory, StoreIndexIsSizedByPairsNotByHashes) {
   EXPECT_LE(g_books.peak - before, 2 * text.size() + (128 << 10));
 }
 
+// More keys than a linear search serves, some given twice: whether the
+// index could be had or not, each key is stored once with its last value.
+std::string ManyKeys() {
+  std::string text = "[QuitProcess]#";
+  for (int i = 0; i < 300; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "#";
+  return text + "K5=again#k299=again#[QuitProcess]";
+}
+
+void ExpectManyKeysWhole(CPosCommandBase& command) {
+  const CParamStringArray& params = command.GetParams();
+  if (params.GetSize() < 300) return;  // another text
+  EXPECT_EQ(params.GetSize(), 300);
+  EXPECT_STREQ(params.GetData("k5"), "again");
+  EXPECT_STREQ(params.GetData("K299"), "again");
+  EXPECT_STREQ(params.GetData("k298"), "298");
+}
+
 TEST(FactoryMemory, NoExceptionEscapesWhenMemoryRunsOut) {
   std::string unclosed;  // enough records to grow the engine's table a few times
   for (int i = 0; i < 300; ++i) unclosed += "[a" + std::to_string(i) + "]";
@@ -151,6 +168,7 @@ TEST(FactoryMemory, NoExceptionEscapesWhenMemoryRunsOut) {
       "noise [QuitProcess]#VersionOfCommand=1#SequenceNumber=7#[QuitProcess]\r\n",
       "[a][b][c][[[x]#[[[x][QuitProcess]#k=v#[QuitProcess]",
       std::string(600, '[') + "x]#" + std::string(600, '[') + "x][AscQuitProcess]#[AscQuitProcess]",
+      ManyKeys(),
   };
   for (const std::string& text : texts) {
     for (long long k = 0;; ++k) {
@@ -158,6 +176,7 @@ TEST(FactoryMemory, NoExceptionEscapesWhenMemoryRunsOut) {
       ASSERT_FALSE(attempt.threw) << "allocation " << k << " of " << text.substr(0, 40);
       if (attempt.command) {
         EXPECT_GT(attempt.offset, 0);
+        ExpectManyKeysWhole(*attempt.command);
         PosCommandDelete(attempt.command);
       } else {
         EXPECT_EQ(attempt.offset, 0) << "allocation " << k;
