@@ -107,13 +107,15 @@ void* CPrivateHeap::AllocPiece(size_t size) {
 // piece, or one that finds no room for a new block, is a block of its own.
 void* CPrivateHeap::AllocPieceSlowly(size_t size) {
   if (size > kLargestSharedPiece) return Alloc(size);
+  Lock();
   const size_t blockSize = m_pieceBlock;
+  if (m_pieceBlock < kLastPieceBlock) m_pieceBlock *= 2;
+  Unlock();
   char* block = static_cast<char*>(Alloc(blockSize));
   if (!block) return Alloc(size);
   Lock();
   m_pieceNext = block + size;
   m_pieceEnd = block + blockSize;
-  if (m_pieceBlock < kLastPieceBlock) m_pieceBlock *= 2;
   Unlock();
   return block;
 }

@@ -80,6 +80,28 @@ TEST(PrivateHeap, ServesSeveralThreadsAtOnce) {
   EXPECT_EQ(heap.Alloc(64), nullptr);
 }
 
+// Pieces cut by several threads at once: none is handed out twice.
+TEST(PrivateHeap, CutsPiecesForSeveralThreadsAtOnce) {
+  CPrivateHeap heap(0x1000, 0x100000);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&heap, t] {
+      std::vector<std::pair<unsigned char*, size_t>> mine;
+      for (int i = 0; i < 5000; ++i) {
+        const size_t size = 1 + static_cast<size_t>((i * 7919 + t) % 60);
+        if (auto* piece = static_cast<unsigned char*>(heap.AllocPiece(size))) {
+          std::memset(piece, t, size);
+          mine.emplace_back(piece, size);
+        }
+      }
+      for (const auto& piece : mine)
+        for (size_t b = 0; b < piece.second; ++b)
+          ASSERT_EQ(piece.first[b], t) << "a piece was handed out twice";
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
 TEST(SharedHeap, CommandsStopAtItsMaximumAndComeBackAfterDeletes) {
   std::vector<CPosCommandBase*> commands;
   for (;;) {
