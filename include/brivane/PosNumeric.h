@@ -238,8 +238,7 @@ struct WholeForm {
     } while (magnitude != 0);
     if (negative) digits[n++] = '-';
     size_t length = 0;
-    for (size_t pad = n; pad < static_cast<size_t>(nWidth > 0 ? nWidth : 0); ++pad)
-      out[length++] = '0';
+    for (int pad = static_cast<int>(n); pad < nWidth; ++pad) out[length++] = '0';
     while (n > 0) out[length++] = digits[--n];
     return length;
   }
