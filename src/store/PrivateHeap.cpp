@@ -19,7 +19,8 @@ namespace {
 // matters; a piece too big to share a block gets a block of its own.
 const size_t kFirstPieceBlock = 512;
 const size_t kLastPieceBlock = 16384;
-const size_t kLargestSharedPiece = 1024;
+const size_t kLargestSharedPiece = 256;
+static_assert(kLargestSharedPiece <= kFirstPieceBlock, "a new block must hold any shared piece");
 
 }  // namespace
 

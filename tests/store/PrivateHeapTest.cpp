@@ -32,9 +32,17 @@ TEST(PrivateHeap, CutsPiecesThatNeverOverlap) {
   CPrivateHeap heap(0x1000, maximum);
   std::vector<std::pair<unsigned char*, size_t>> pieces;
   size_t given = 0;
-  for (int i = 0;; ++i) {
-    const size_t size =
-        i % 9 == 8 ? 1500 + static_cast<size_t>(i) : 1 + static_cast<size_t>(i % 40);
+  // A first piece of a size that no first block holds.
+  pieces.emplace_back(static_cast<unsigned char*>(heap.AllocPiece(1000)), 1000);
+  ASSERT_NE(pieces[0].first, nullptr);
+  std::memset(pieces[0].first, 0, 1000);
+  given += 1000;
+  for (int i = 1;; ++i) {
+    // Mostly short, then sizes around the largest shared piece and the first
+    // block, and sizes that need a block of their own.
+    const size_t sizes[] = {1 + static_cast<size_t>(i % 40), 200 + static_cast<size_t>(i % 100),
+                            500 + static_cast<size_t>(i % 600), 1500 + static_cast<size_t>(i)};
+    const size_t size = sizes[i % 9 < 6 ? 0 : i % 9 - 5];
     auto* piece = static_cast<unsigned char*>(heap.AllocPiece(size));
     if (!piece) break;
     std::memset(piece, i & 0xFF, size);
