@@ -10,6 +10,7 @@
 #include <brivane/PosExceptions.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -80,28 +81,50 @@ inline CString FromText<CString>(const char* text, size_t length) {
   return CString(text, static_cast<int>(length));
 }
 
-// The keys that one access to a field uses: the key it stores under, and
-// the keys that its conversion failures carry (they differ for indexed
+// The keys that a field's conversion failures carry (they differ for indexed
 // items: CTagFindException names the item, CTypeChangeException the field).
-struct FieldKeys {
-  const char* key;
+struct FailureKeys {
   const char* tagKey;
   const char* typeKey;
 };
 
+// The keys that one access to a field uses: those its failures carry, and
+// the key it stores under, measured and printed for the store.
+struct FieldKeys : FailureKeys {
+  const char* key;  // key[keyLength] is its first NUL
+  size_t keyLength;
+  uint32_t keyPrint;  // store::Fingerprint(key, keyLength)
+};
+
+// The keys of a plain field: all three are its key. In line, so that a
+// literal key is measured and printed at compile time.
+inline FieldKeys PlainKeys(const char* key) {
+  const size_t length = std::strlen(key);
+  return {{key, key}, key, length, store::Fingerprint(key, length)};
+}
+
+// The keys of item `item` of the indexed field `name`; valid while `item`
+// lives.
+inline FieldKeys ItemKeys(const ItemKey& item, const char* name) {
+  return {{item.c_str(), name},
+          item.c_str(),
+          item.length(),
+          store::Fingerprint(item.c_str(), item.length())};
+}
+
 // A conversion failure with its key filled in.
-inline CTypeChangeException Named(CTypeChangeException e, const FieldKeys& keys) {
+inline CTypeChangeException Named(CTypeChangeException e, const FailureKeys& keys) {
   e.m_strKey = keys.typeKey;
   return e;
 }
-inline CTagFindException Named(CTagFindException e, const FieldKeys& keys) {
+inline CTagFindException Named(CTagFindException e, const FailureKeys& keys) {
   e.m_strKey = keys.tagKey;
   return e;
 }
 
 // Returns build(); its conversion failures are thrown again with their key.
 template <class F>
-auto WithKeys(F build, const FieldKeys& keys) -> decltype(build()) {
+auto WithKeys(F build, const FailureKeys& keys) -> decltype(build()) {
   try {
     return build();
   } catch (const CTypeChangeException& e) {
@@ -118,7 +141,7 @@ auto WithKeys(F build, const FieldKeys& keys) -> decltype(build()) {
 template <class T>
 T ConvertText(const char* text, size_t length, const char* tagKey, const char* typeKey) {
   return WithKeys([text, length] { return FromText<T>(text, length); },
-                  FieldKeys{tagKey, tagKey, typeKey});
+                  FailureKeys{tagKey, typeKey});
 }
 
 // ConvertText of a CString's text.
@@ -143,6 +166,13 @@ template <class T>
 T GetField(const CParamStringArray& params, const char* key, const char* tagKey,
            const char* typeKey) {
   return GetField<T>(params, key, std::strlen(key), tagKey, typeKey);
+}
+
+// Stores `text`, `length` bytes up to its first NUL, under keys.key, as
+// SetData does: a store out of memory stays as it was.
+inline void Store(CParamStringArray& params, const FieldKeys& keys, const char* text,
+                  size_t length) {
+  StoredValues::Put(params, keys.key, keys.keyLength, keys.keyPrint, text, length);
 }
 
 // True when the NUL-terminated `text` starts with all of `prefix`.
@@ -273,10 +303,11 @@ bool PutWholeNumber(CParamStringArray& params, const char* tag, const FieldKeys&
   using Form = typename T::TextForm;
   if (value.IsEmpty() || MayAppearInNumber(*tag)) return false;
   char text[Form::kMostChars + 1];
-  text[Form::Write(value.m_Value, text)] = '\0';
+  const size_t length = Form::Write(value.m_Value, text);
+  text[length] = '\0';
   typename T::ValueType back;
   if (!T::ReadsAs(text, back) || back != value.m_Value) return false;
-  params.SetData(keys.key, text);
+  Store(params, keys, text, length);
   return true;
 }
 
@@ -295,12 +326,14 @@ class CanonicalTexts {
  public:
   explicit CanonicalTexts(const CPosEnumTable& table) : m_table(table) {
     for (int value = 0; value < table.nCount && value < kMostEntries; ++value)
-      m_sendable[value] = Sendable(value);
+      if (Sendable(value)) m_lengths[value] = std::strlen(table.TextOf(value));
   }
-  // The text of `value` when it can go out as it stands, else NULL.
-  const char* Sendable(int value, const char* tag) const {
-    if (value < 0 || value >= kMostEntries || !m_sendable[value] || *tag != '[') return nullptr;
-    return m_table.TextOf(value);
+  // The text of `value` and its length when it can go out as it stands,
+  // else a NULL text.
+  StoredText Sendable(int value, const char* tag) const {
+    if (value < 0 || value >= kMostEntries || m_lengths[value] == 0 || *tag != '[')
+      return {nullptr, 0};
+    return {m_table.TextOf(value), m_lengths[value]};
   }
 
  private:
@@ -319,7 +352,7 @@ class CanonicalTexts {
   }
 
   const CPosEnumTable& m_table;
-  bool m_sendable[kMostEntries] = {};
+  size_t m_lengths[kMostEntries] = {};  // 0 for a text that cannot go out
 };
 
 // Stores a set enumerator by its canonical text when that text can go out
@@ -332,32 +365,26 @@ bool PutCanonicalText(CParamStringArray& params, const char* tag, const FieldKey
                       const T& value) {
   static const CanonicalTexts texts(T::GetTable());
   if (value.IsEmpty()) return false;
-  const char* text = texts.Sendable(static_cast<int>(value.m_Value), tag);
-  if (!text) return false;
-  params.SetData(keys.key, text);
+  const StoredText text = texts.Sendable(static_cast<int>(value.m_Value), tag);
+  if (!text.text) return false;
+  Store(params, keys, text.text, text.length);
   return true;
 }
 
-// Stores a set date or time whose text reads back as the same three fields,
-// as PutField would, with no CString on the way; false, with nothing done,
-// for any other value, which PutField's general way takes. A layout's text
-// is its digits and its separator, which can hold a tag only when the tag
-// could start with them.
+// Stores a set date or time whose fields lie within their bounds, as
+// PutField would, with no CString and no reading back on the way; false,
+// with nothing done, for any other value, which PutField's general way
+// takes. A layout's text is its digits and its separator (neither "#" nor
+// "["), which can hold a tag only when the tag could start with them.
 template <class T>
 bool PutClockText(CParamStringArray& params, const char* tag, const FieldKeys& keys,
                   const T& value) {
-  const CPosClockLayout& layout = T::Layout();
-  if (value.IsEmpty() || *tag != '[' || layout.cSeparator == '#' || layout.cSeparator == '[')
-    return false;
-  char text[32];
-  int length = 0;
-  if (!clock::LayOut(layout, value.m_Value, text, length) || length >= 32) return false;
-  text[length] = '\0';
-  SYSTEMTIME back = value.m_Value;
-  if (!layout.Read(text, back)) return false;
-  for (WORD SYSTEMTIME::*field : layout.pFields)
-    if (back.*field != value.m_Value.*field) return false;
-  params.SetData(keys.key, text);
+  static const clock::FixedWidthText form(T::Layout());
+  if (value.IsEmpty() || *tag != '[') return false;
+  char text[16];
+  const int length = form.Write(value.m_Value, text);
+  if (length == 0) return false;
+  Store(params, keys, text, static_cast<size_t>(length));
   return true;
 }
 
@@ -376,7 +403,7 @@ void PutField(CParamStringArray& params, const char* tag, const FieldKeys& keys,
   const CString& text = TextOf(value);
   if (!IsNumber<T>() || MayAppearInNumber(*tag)) CheckFraming(text, tag, keys.key);
   CheckReadBack(value, text, keys);
-  params.SetData(keys.key, text);
+  Store(params, keys, text.c_str(), std::strlen(text.c_str()));
 }
 
 // Stores a numeric field given as a number of its value type; a number out
@@ -395,16 +422,16 @@ void PutNumber(CParamStringArray&, const char*, const FieldKeys&, NoNumber<T>) {
 }  // namespace brivane
 
 // The accessors' definitions, from the same field lists as the declarations.
-#define BRIVANE_DEFINE_PLAIN_FIELD(Class, Name, Key, Type)                                  \
-  BRIVANE_FIELD_TYPE(Type) Class::Get##Name() {                                             \
-    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, Key, Key, Key);          \
-  }                                                                                         \
-  void Class::Put##Name(const BRIVANE_FIELD_TYPE(Type) & value) {                           \
-    ::brivane::PutField(m_params, GetTagKeyS(), {Key, Key, Key}, value);                    \
-  }                                                                                         \
-  void Class::Put##Name(::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {             \
-    ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(), {Key, Key, Key}, \
-                                                   number);                                 \
+#define BRIVANE_DEFINE_PLAIN_FIELD(Class, Name, Key, Type)                             \
+  BRIVANE_FIELD_TYPE(Type) Class::Get##Name() {                                        \
+    return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, Key, Key, Key);     \
+  }                                                                                    \
+  void Class::Put##Name(const BRIVANE_FIELD_TYPE(Type) & value) {                      \
+    ::brivane::PutField(m_params, GetTagKeyS(), ::brivane::PlainKeys(Key), value);     \
+  }                                                                                    \
+  void Class::Put##Name(::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {        \
+    ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(),             \
+                                                   ::brivane::PlainKeys(Key), number); \
   }
 
 #define BRIVANE_DEFINE_INDEXED_FIELD(Class, Name, Key, Type)                                  \
@@ -415,12 +442,12 @@ void PutNumber(CParamStringArray&, const char*, const FieldKeys&, NoNumber<T>) {
   }                                                                                           \
   void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {                  \
     const ::brivane::ItemKey key(Key, index);                                                 \
-    ::brivane::PutField(m_params, GetTagKeyS(), {key.c_str(), key.c_str(), Key}, value);      \
+    ::brivane::PutField(m_params, GetTagKeyS(), ::brivane::ItemKeys(key, Key), value);        \
   }                                                                                           \
   void Class::Put##Name(int index, ::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {    \
     const ::brivane::ItemKey key(Key, index);                                                 \
     ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(),                    \
-                                                   {key.c_str(), key.c_str(), Key}, number);  \
+                                                   ::brivane::ItemKeys(key, Key), number);    \
   }                                                                                           \
   int Class::GetMaxNum##Name() { return m_params.GetMaxNum(Key); }                            \
   std::vector<int> Class::GetIndexes##Name() { return m_params.GetIndexes(Key); }

@@ -301,13 +301,10 @@ inline int CParamStringArray::FindLinear(const char* key, size_t length, uint32_
   });
 }
 
-// Where a NUL-terminated key of `length` bytes is, or -1; `print` and `hash`
-// are set for Append.
-inline int CParamStringArray::Locate(const char* key, size_t length, uint32_t& print,
-                                     uint64_t& hash) const {
-  print = m_index ? 0 : Fingerprint(key, length);
-  hash = m_index ? brivane::FoldedKeyHash(key) : kNoHash;
-  return m_index ? m_index->Find(m_slots, key, hash) : FindLinear(key, length, print);
+// Where a NUL-terminated key of `length` bytes is, or -1.
+inline int CParamStringArray::Locate(const char* key, size_t length) const {
+  return m_index ? m_index->Find(m_slots, key, brivane::FoldedKeyHash(key))
+                 : FindLinear(key, length, Fingerprint(key, length));
 }
 
 // Appends a pair; `hash` must be the key's whenever the store has an index.
@@ -431,9 +428,7 @@ const CParamStringArray::Slot& CParamStringArray::SlotOf(const char* key) const 
 
 // The same for a key of `length` bytes whose first NUL is key[length].
 const CParamStringArray::Slot& CParamStringArray::SlotOf(const char* key, size_t length) const {
-  uint32_t print;
-  uint64_t hash;
-  const int found = Locate(key, length, print, hash);
+  const int found = Locate(key, length);
   if (found < 0)
     throw CPosFindException(key, "CParamStringArray::GetData", BRIVANE_SOURCE_FILE, __LINE__);
   return m_slots[found];
@@ -443,10 +438,15 @@ int CParamStringArray::SetData(const char* key, const char* value) {
   if (!key) key = "";
   if (!value) value = "";
   const size_t keyLength = std::strlen(key);
-  const size_t valueLength = std::strlen(value);
-  uint32_t print;
-  uint64_t hash;
-  const int found = Locate(key, keyLength, print, hash);
+  return SetText(key, keyLength, Fingerprint(key, keyLength), value, std::strlen(value));
+}
+
+// SetData for texts already measured: key[keyLength] and value[valueLength]
+// are their first NULs, and `print` is the key's Fingerprint.
+int CParamStringArray::SetText(const char* key, size_t keyLength, uint32_t print, const char* value,
+                               size_t valueLength) {
+  const uint64_t hash = m_index ? brivane::FoldedKeyHash(key) : kNoHash;
+  const int found = m_index ? m_index->Find(m_slots, key, hash) : FindLinear(key, keyLength, print);
   if (found >= 0) return SetValue(m_slots[found], value, valueLength);
   return AppendCopy(key, keyLength, value, valueLength, print, hash);
 }

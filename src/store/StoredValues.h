@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The library's own read access to a store's values, in place: the typed
-// getters convert a value straight from the store rather than from a copy.
+// The library's own access to a store's values, in place: the typed getters
+// convert a value straight from the store rather than from a copy, and the
+// putters store texts they have already measured.
 #ifndef BRIVANE_STORE_STOREDVALUES_H
 #define BRIVANE_STORE_STOREDVALUES_H
 
@@ -34,6 +35,14 @@ class StoredValues {
     const CParamStringArray::Slot& slot =
         params.SlotOf(key, length, store::Fingerprint(key, length));
     return {slot.value, slot.valueLength};
+  }
+  // Stores `value` under `key` as CParamStringArray::SetData does, for texts
+  // already measured: key[keyLength] and value[valueLength] are their first
+  // NULs, and `print` is store::Fingerprint(key, keyLength). Returns what
+  // SetData returns.
+  static int Put(CParamStringArray& params, const char* key, size_t keyLength, uint32_t print,
+                 const char* value, size_t valueLength) {
+    return params.SetText(key, keyLength, print, value, valueLength);
   }
 };
 

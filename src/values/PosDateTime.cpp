@@ -56,19 +56,53 @@ bool LayOutNumbers(const char* format, const WORD (&numbers)[3], char (&out)[32]
   return next == 3;
 }
 
-}  // namespace
-
-bool brivane::clock::LayOut(const CPosClockLayout& layout, const SYSTEMTIME& record,
-                            char (&out)[32], int& length) {
+// Lays out the three fields of `record` as Format does, into `out` (no NUL),
+// and sets `length`; false when the format is not one that LayOutNumbers
+// lays out.
+bool LayOut(const CPosClockLayout& layout, const SYSTEMTIME& record, char (&out)[32], int& length) {
   const WORD numbers[3] = {record.*layout.pFields[0], record.*layout.pFields[1],
                            record.*layout.pFields[2]};
   return LayOutNumbers(layout.pszFormat, numbers, out, length);
 }
 
+}  // namespace
+
+brivane::clock::FixedWidthText::FixedWidthText(const CPosClockLayout& layout)
+    : m_layout(layout), m_widths{0, 0, 0} {
+  const int last = layout.nLength - 6;
+  const char s = layout.cSeparator;
+  if (last < 1 || last > 9 || (s >= '0' && s <= '9') || s == '\0' || s == '%' || s == '#' ||
+      s == '[')
+    return;
+  const char format[] = {
+      '%', '0', '2', 'd', s, '%', '0', '2', 'd', s, '%', '0', static_cast<char>('0' + last),
+      'd', '\0'};
+  if (std::strcmp(layout.pszFormat, format) != 0) return;
+  m_widths[0] = m_widths[1] = 2;
+  m_widths[2] = last;
+}
+
+int brivane::clock::FixedWidthText::Write(const SYSTEMTIME& record, char (&out)[16]) const {
+  static const unsigned kPowers[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+  if (m_widths[0] == 0) return 0;
+  int at = 0;
+  for (int i = 0; i < 3; ++i) {
+    unsigned number = record.*m_layout.pFields[i];
+    if (number < m_layout.nLow[i] || number > m_layout.nHigh[i] || number >= kPowers[m_widths[i]])
+      return 0;
+    for (int digit = m_widths[i] - 1; digit >= 0; --digit, number /= 10)
+      out[at + digit] = static_cast<char>('0' + number % 10);
+    at += m_widths[i];
+    out[at++] = i < 2 ? m_layout.cSeparator : '\0';
+  }
+  return at - 1;
+}
+
 CString CPosClockLayout::Format(const SYSTEMTIME& record) const {
   char laidOut[32];
   int length = 0;
-  if (brivane::clock::LayOut(*this, record, laidOut, length)) return CString(laidOut, length);
+  if (LayOut(*this, record, laidOut, length)) return CString(laidOut, length);
   const WORD numbers[3] = {record.*pFields[0], record.*pFields[1], record.*pFields[2]};
   CString text;
   text.Format(pszFormat, numbers[0], numbers[1], numbers[2]);

@@ -3,6 +3,8 @@
 // other text takes the general way, whose refusals the put rule's tests hold.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "commands/FieldAccess.h"
 
 namespace {
@@ -33,11 +35,13 @@ TEST(CanonicalTexts, OnlyTextsThatGoOutAsTheyStandAndReadBackAsThemselves) {
       {7, "Fi", nullptr},  // a tag that does not start with "[" might be in any text
   };
   for (const auto& row : rows) {
-    const char* text = texts.Sendable(row.value, row.tag);
-    if (row.expected)
-      EXPECT_STREQ(text, row.expected) << row.value;
-    else
-      EXPECT_EQ(text, nullptr) << row.value;
+    const brivane::StoredText text = texts.Sendable(row.value, row.tag);
+    if (row.expected) {
+      EXPECT_STREQ(text.text, row.expected) << row.value;
+      EXPECT_EQ(text.length, std::strlen(row.expected)) << row.value;
+    } else {
+      EXPECT_EQ(text.text, nullptr) << row.value;
+    }
   }
 }
 
