@@ -112,6 +112,8 @@ class BRIVANE_API CParamStringArray {
   BRIVANE_LOCAL int StoreLinear(char* key, uint32_t keyLength, char* value, uint32_t valueLength);
   BRIVANE_LOCAL int TakeValue(Slot& slot, char* value, uint32_t valueLength);
   BRIVANE_LOCAL int SetValue(Slot& slot, const char* value, size_t length);
+  BRIVANE_LOCAL char* TextRoom(size_t size);
+  BRIVANE_LOCAL char* TextRoomSlowly(size_t size);
   BRIVANE_LOCAL int AppendCopy(const char* key, size_t keyLength, const char* value,
                                size_t valueLength, uint32_t print, uint64_t hash);
   const Slot& SlotAt(int index) const { return m_slots[index]; }
@@ -120,7 +122,11 @@ class BRIVANE_API CParamStringArray {
   BRIVANE_LOCAL const Slot& SlotOf(const char* key, size_t length, uint32_t print) const;
 
   CPrivateHeap* m_heap;  // where the texts live; NULL until a store of its own needs one
-  Slot* m_slots;         // m_size used of m_capacity, then as many prints
+  // A run of the heap that new pairs' texts are cut from, a lock of the
+  // heap for several pairs rather than one each.
+  char* m_runNext;
+  char* m_runEnd;
+  Slot* m_slots;  // m_size used of m_capacity, then as many prints
   int m_size;
   int m_capacity;
   // For each bucket of prints (store/PrintSearch.h), where its first pair

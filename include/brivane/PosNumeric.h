@@ -324,6 +324,8 @@ class CPosNumeric : public CPosBaseData {
   static bool ReadsAs(const char* text, V& number) {
     return text && *text && ReadInRange(&Derived::Read, text, number);
   }
+  // True when `number` lies in nMin..nMax, as every value must. Never throws.
+  static constexpr bool InRange(V number) { return brivane::numeric::Within(number, nMin, nMax); }
 
   // The text form by Form, e.g. "000123" or "12.50"; "" when empty.
   operator CString() const { return m_bEmpty ? CString() : Form::TextOf(m_Value); }

@@ -305,8 +305,13 @@ bool PutWholeNumber(CParamStringArray& params, const char* tag, const FieldKeys&
   char text[Form::kMostChars + 1];
   const size_t length = Form::Write(value.m_Value, text);
   text[length] = '\0';
+  // Digits alone, padded or not, read back as themselves under each whole
+  // number's reading; a negative number's padding goes before its "-",
+  // which that reading stops at, so its text is read back.
   typename T::ValueType back;
-  if (!T::ReadsAs(text, back) || back != value.m_Value) return false;
+  if (numeric::Less(value.m_Value, 0) ? !T::ReadsAs(text, back) || back != value.m_Value
+                                      : !T::InRange(value.m_Value))
+    return false;
   Store(params, keys, text, length);
   return true;
 }

@@ -75,12 +75,17 @@ void CPosCommandBase::WriteWhole(char* buffer, const char* tag, size_t t) const 
   const int pairs = m_params.GetSize();
   for (int i = 0; i < pairs; ++i) {
     const CParamStringArray::Slot& pair = m_params.SlotAt(i);
-    std::memcpy(out, pair.key, pair.keyLength);
+    // Mostly the value follows its key's NUL (a new pair's texts, or a
+    // body's pair that nothing was trimmed from): one copy serves both.
+    if (pair.value == pair.key + pair.keyLength + 1) {
+      std::memcpy(out, pair.key, pair.keyLength + 1 + pair.valueLength);
+    } else {
+      std::memcpy(out, pair.key, pair.keyLength);
+      std::memcpy(out + pair.keyLength + 1, pair.value, pair.valueLength);
+    }
     out[pair.keyLength] = '=';
-    out += pair.keyLength + 1;
-    std::memcpy(out, pair.value, pair.valueLength);
-    out[pair.valueLength] = '#';
-    out += pair.valueLength + 1;
+    out += pair.keyLength + 1 + pair.valueLength;
+    *out++ = '#';
   }
   std::memcpy(out, tag, t);
   std::memcpy(out + t, "\r\n", 3);

@@ -24,6 +24,10 @@ const int kBatch = 16;
 // The first table of a store that gets its pairs one by one: room for the
 // fields of most commands at once.
 const int kFirstCapacity = 16;
+// The run of heap that new pairs' texts are cut from, and the longest texts
+// cut from one: longer ones are pieces of their own.
+const size_t kTextRun = 256;
+const size_t kLongestTextInRun = 64;
 
 const uint64_t kNoHash = 0;  // placeholder while the store has no index
 
@@ -227,6 +231,8 @@ class CParamStringArray::BodyReader {
 
 CParamStringArray::CParamStringArray()
     : m_heap(nullptr),
+      m_runNext(nullptr),
+      m_runEnd(nullptr),
       m_slots(nullptr),
       m_size(0),
       m_capacity(0),
@@ -272,7 +278,17 @@ void CParamStringArray::AdoptTable(void* table, int capacity, bool owned) {
   m_ownsTable = owned;
 }
 
+// The first table is a piece of the heap, most often of the block that the
+// pair's texts come from next; later ones come from the general heap, which
+// takes them back as the table moves on.
 bool CParamStringArray::Grow() {
+  if (m_capacity == 0) {
+    CPrivateHeap* heap = Heap();
+    void* table = heap ? heap->AllocPiece(TableBytes(kFirstCapacity), alignof(Slot)) : nullptr;
+    if (!table) return false;
+    AdoptTable(table, kFirstCapacity, false);
+    return true;
+  }
   const int capacity = m_capacity < kFirstCapacity ? kFirstCapacity : 2 * m_capacity;
   void* table = ::operator new(TableBytes(capacity), std::nothrow);
   if (!table) return false;
@@ -400,11 +416,31 @@ int CParamStringArray::SetValue(Slot& slot, const char* value, size_t length) {
   return 1;
 }
 
+// `size` bytes of the heap for a new pair's texts, or NULL when it has no
+// more; never given back.
+inline char* CParamStringArray::TextRoom(size_t size) {
+  if (size > static_cast<size_t>(m_runEnd - m_runNext)) return TextRoomSlowly(size);
+  char* room = m_runNext;
+  m_runNext += size;
+  return room;
+}
+
+// TextRoom's way when the run is used up, or the text is long.
+char* CParamStringArray::TextRoomSlowly(size_t size) {
+  CPrivateHeap* heap = Heap();
+  if (!heap) return nullptr;
+  if (size > kLongestTextInRun) return static_cast<char*>(heap->AllocPiece(size));
+  char* run = static_cast<char*>(heap->AllocPiece(kTextRun));
+  if (!run) return static_cast<char*>(heap->AllocPiece(size));
+  m_runNext = run + size;
+  m_runEnd = run + kTextRun;
+  return run;
+}
+
 // Appends a new pair whose texts share one piece of the heap.
 inline int CParamStringArray::AppendCopy(const char* key, size_t keyLength, const char* value,
                                          size_t valueLength, uint32_t print, uint64_t hash) {
-  CPrivateHeap* heap = Heap();
-  char* text = heap ? static_cast<char*>(heap->AllocPiece(keyLength + valueLength + 2)) : nullptr;
+  char* text = TextRoom(keyLength + valueLength + 2);
   if (!text) return 0;
   std::memcpy(text, key, keyLength + 1);
   std::memcpy(text + keyLength + 1, value, valueLength + 1);
