@@ -37,10 +37,9 @@ class BRIVANE_API CPrivateHeap {
   void Free(void* block);
   // A piece of `size` bytes owned by the heap until its end, or NULL as
   // Alloc. Pieces are cut from shared blocks, so they are cheap and cannot
-  // be given back one by one: never pass one to Free. Aligned to
-  // `alignment`, a power of two no larger than alignof(void*) (1 for texts).
-  // Never throws.
-  void* AllocPiece(size_t size, size_t alignment = 1);
+  // be given back one by one: never pass one to Free. Byte-aligned, for
+  // texts. Never throws.
+  void* AllocPiece(size_t size);
 
  private:
   struct Block;

@@ -24,8 +24,11 @@ const int kBatch = 16;
 // The first table of a store that gets its pairs one by one: room for the
 // fields of most commands at once.
 const int kFirstCapacity = 16;
-// The run of heap that new pairs' texts are cut from, and the longest texts
-// cut from one: longer ones are pieces of their own.
+// The runs of heap that new pairs' texts are cut from: the first comes with
+// the first table, in one block of the heap that holds a typical built
+// command whole; the longest text cut from a run (longer ones are pieces of
+// their own).
+const size_t kFirstTextRun = 512;
 const size_t kTextRun = 256;
 const size_t kLongestTextInRun = 64;
 
@@ -278,15 +281,20 @@ void CParamStringArray::AdoptTable(void* table, int capacity, bool owned) {
   m_ownsTable = owned;
 }
 
-// The first table is a piece of the heap, most often of the block that the
-// pair's texts come from next; later ones come from the general heap, which
-// takes them back as the table moves on.
+// The first table is a block of the heap, with the first run of text room
+// behind it; later ones come from the general heap, which takes them back
+// as the table moves on.
 bool CParamStringArray::Grow() {
   if (m_capacity == 0) {
     CPrivateHeap* heap = Heap();
-    void* table = heap ? heap->AllocPiece(TableBytes(kFirstCapacity), alignof(Slot)) : nullptr;
-    if (!table) return false;
-    AdoptTable(table, kFirstCapacity, false);
+    const size_t tableBytes = TableBytes(kFirstCapacity);
+    char* block = heap ? static_cast<char*>(heap->Alloc(tableBytes + kFirstTextRun)) : nullptr;
+    if (!block) return false;
+    AdoptTable(block, kFirstCapacity, false);
+    if (m_runNext == m_runEnd) {
+      m_runNext = block + tableBytes;
+      m_runEnd = m_runNext + kFirstTextRun;
+    }
     return true;
   }
   const int capacity = m_capacity < kFirstCapacity ? kFirstCapacity : 2 * m_capacity;
@@ -440,6 +448,8 @@ char* CParamStringArray::TextRoomSlowly(size_t size) {
 // Appends a new pair whose texts share one piece of the heap.
 inline int CParamStringArray::AppendCopy(const char* key, size_t keyLength, const char* value,
                                          size_t valueLength, uint32_t print, uint64_t hash) {
+  // The first table comes first, with room for the texts.
+  if (m_capacity == 0 && !Grow()) return 0;
   char* text = TextRoom(keyLength + valueLength + 2);
   if (!text) return 0;
   std::memcpy(text, key, keyLength + 1);

@@ -9,19 +9,17 @@
 // gives a block costs no allocation at all.
 #include <brivane/PrivateHeap.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
 namespace {
 
 // Pieces come from blocks that start small, since most commands hold a few
-// hundred bytes of text (and a built command's first table of pairs), and
-// double up to a size whose waste no longer matters; a piece too big to
-// share a block gets a block of its own.
-const size_t kFirstPieceBlock = 992;
+// hundred bytes of text, and double up to a size whose waste no longer
+// matters; a piece too big to share a block gets a block of its own.
+const size_t kFirstPieceBlock = 512;
 const size_t kLastPieceBlock = 16384;
-const size_t kLargestSharedPiece = 512;
+const size_t kLargestSharedPiece = 256;
 static_assert(kLargestSharedPiece <= kFirstPieceBlock, "a new block must hold any shared piece");
 
 }  // namespace
@@ -97,20 +95,17 @@ void CPrivateHeap::Free(void* payload) {
   std::free(block);
 }
 
-void* CPrivateHeap::AllocPiece(size_t size, size_t alignment) {
+void* CPrivateHeap::AllocPiece(size_t size) {
   Lock();
-  char* next = m_pieceNext;
-  const size_t skip = (0 - reinterpret_cast<uintptr_t>(next)) & (alignment - 1);
-  const bool fits = skip + size <= static_cast<size_t>(m_pieceEnd - next);
-  if (fits) m_pieceNext = next + skip + size;
+  char* piece = m_pieceNext;
+  const bool fits = size <= static_cast<size_t>(m_pieceEnd - piece);
+  if (fits) m_pieceNext = piece + size;
   Unlock();
-  return fits ? next + skip : AllocPieceSlowly(size);
+  return fits ? piece : AllocPieceSlowly(size);
 }
 
 // A new block to cut pieces from, its first piece `size` bytes; a large
 // piece, or one that finds no room for a new block, is a block of its own.
-// Either starts a block, which the C allocator and the header align for
-// any piece.
 void* CPrivateHeap::AllocPieceSlowly(size_t size) {
   if (size > kLargestSharedPiece) return Alloc(size);
   Lock();
