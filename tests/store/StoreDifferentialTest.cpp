@@ -65,6 +65,18 @@ class Maker {
     }
   }
 
+  // A value of a length that falls around the store's runs of text room:
+  // mostly short, sometimes long enough to need a piece of its own, or to
+  // use up a run.
+  std::string AnyLengthValue() {
+    const int lengths[] = {Below(6), 60 + Below(10), 200 + Below(400)};
+    std::string value(static_cast<size_t>(lengths[Below(5) < 3 ? 0 : Below(2) + 1]), 'v');
+    for (char& c : value) c = static_cast<char>('a' + Below(26));
+    return value;
+  }
+
+  void SetManyKeys(bool many) { m_manyKeys = many; }
+
   std::string Body() {
     m_manyKeys = Below(8) == 0;
     std::string body;
@@ -145,6 +157,31 @@ void RunTrials(unsigned seed, int trials, CPrivateHeap* heap) {
 }
 
 TEST(StoreDifferential, OwnHeapAgreesWithTheReference) { RunTrials(1, 400, nullptr); }
+
+// A store built pair by pair, as a command is, with texts of every length
+// and values replaced by shorter and longer ones, sometimes on top of a body.
+TEST(StoreDifferential, BuiltPairByPairAgreesWithTheReference) {
+  Maker make(5);
+  for (int trial = 0; trial < 60; ++trial) {
+    CParamStringArray store;
+    ReferenceStore reference;
+    std::vector<std::string> keys;
+    if (make.Below(4) == 0) {
+      const std::string body = make.Body();
+      ASSERT_EQ(store.ReadBody(body.data(), static_cast<int>(body.size())), 1);
+      reference.ReadBody(body.data(), static_cast<int>(body.size()));
+    }
+    make.SetManyKeys(make.Below(3) == 0);
+    for (int step = make.Below(150); step >= 0; --step) {
+      keys.push_back(make.Key());
+      const std::string value = make.AnyLengthValue();
+      ASSERT_EQ(store.SetData(keys.back().c_str(), value.c_str()), 1);
+      reference.SetData(keys.back().c_str(), value.c_str());
+    }
+    ExpectSame(store, reference, keys);
+    if (testing::Test::HasFailure()) FAIL() << "trial " << trial;
+  }
+}
 
 TEST(StoreDifferential, SharedHeapAgreesWithTheReference) {
   for (unsigned seed = 2; seed < 5; ++seed) {
