@@ -103,6 +103,8 @@ class BRIVANE_API CParamStringArray {
   BRIVANE_LOCAL int Locate(const char* key, size_t length) const;
   BRIVANE_LOCAL int SetText(const char* key, size_t keyLength, uint32_t print, const char* value,
                             size_t valueLength);
+  BRIVANE_LOCAL int SetTextSlowly(const char* key, size_t keyLength, uint32_t print,
+                                  const char* value, size_t valueLength);
   BRIVANE_LOCAL bool Append(const Slot& slot, uint32_t print, uint64_t hash);
   BRIVANE_LOCAL bool AppendSlowly(const Slot& slot, uint32_t print, uint64_t hash);
   BRIVANE_LOCAL void NoteBucket(uint32_t print);

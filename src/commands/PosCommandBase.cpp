@@ -9,6 +9,7 @@
 #include "log/PosLogFile.h"
 #include "platform/File.h"
 #include "platform/Unicode.h"
+#include "text/CopyBytes.h"
 #include "text/Cp932.h"
 
 namespace {
@@ -78,7 +79,7 @@ void CPosCommandBase::WriteWhole(char* buffer, const char* tag, size_t t) const 
     // Mostly the value follows its key's NUL (a new pair's texts, or a
     // body's pair that nothing was trimmed from): one copy serves both.
     if (pair.value == pair.key + pair.keyLength + 1) {
-      std::memcpy(out, pair.key, pair.keyLength + 1 + pair.valueLength);
+      brivane::text::CopyBytes(out, pair.key, pair.keyLength + 1 + pair.valueLength);
     } else {
       std::memcpy(out, pair.key, pair.keyLength);
       std::memcpy(out + pair.keyLength + 1, pair.value, pair.valueLength);

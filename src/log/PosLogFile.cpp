@@ -10,13 +10,8 @@
 #include <new>
 
 #include "log/LogLine.h"
+#include "platform/Compiler.h"
 #include "platform/System.h"
-
-#if defined(__GNUC__)
-#define BRIVANE_OUT_OF_LINE __attribute__((noinline))
-#else
-#define BRIVANE_OUT_OF_LINE
-#endif
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "log/SourceFile.h"
+#include "platform/Compiler.h"
 #include "store/BodyScan.h"
 #include "store/KeyHash.h"
 #include "store/PrintSearch.h"
+#include "text/CopyBytes.h"
 #include "text/Cp932.h"
 
 namespace {
@@ -452,8 +454,8 @@ inline int CParamStringArray::AppendCopy(const char* key, size_t keyLength, cons
   if (m_capacity == 0 && !Grow()) return 0;
   char* text = TextRoom(keyLength + valueLength + 2);
   if (!text) return 0;
-  std::memcpy(text, key, keyLength + 1);
-  std::memcpy(text + keyLength + 1, value, valueLength + 1);
+  brivane::text::CopyBytes(text, key, keyLength + 1);
+  brivane::text::CopyBytes(text + keyLength + 1, value, valueLength + 1);
   const Slot slot = {text, text + keyLength + 1, static_cast<uint32_t>(keyLength),
                      static_cast<uint32_t>(valueLength), 0};
   // A piece cannot be given back: when the table cannot grow, its bytes stay
@@ -488,9 +490,20 @@ int CParamStringArray::SetData(const char* key, const char* value) {
 }
 
 // SetData for texts already measured: key[keyLength] and value[valueLength]
-// are their first NULs, and `print` is the key's Fingerprint.
+// are their first NULs, and `print` is the key's Fingerprint. A key whose
+// print bucket is empty is new to a store without an index: the way of
+// most puts, kept short.
 int CParamStringArray::SetText(const char* key, size_t keyLength, uint32_t print, const char* value,
                                size_t valueLength) {
+  if (!m_index && m_firstInBucket[brivane::store::PrintBucket(print)] == kNoPair)
+    return AppendCopy(key, keyLength, value, valueLength, print, kNoHash);
+  return SetTextSlowly(key, keyLength, print, value, valueLength);
+}
+
+// SetText's way for a key that may be stored already.
+BRIVANE_OUT_OF_LINE int CParamStringArray::SetTextSlowly(const char* key, size_t keyLength,
+                                                         uint32_t print, const char* value,
+                                                         size_t valueLength) {
   const uint64_t hash = m_index ? brivane::FoldedKeyHash(key) : kNoHash;
   const int found = m_index ? m_index->Find(m_slots, key, hash) : FindLinear(key, keyLength, print);
   if (found >= 0) return SetValue(m_slots[found], value, valueLength);

@@ -7,18 +7,17 @@
 #include <memory>
 #include <new>
 
+#include "platform/Compiler.h"
 #include "wire/Walker.h"
 
 // The one-byte paths run once a byte. Kept straight and starting a cache
 // line, each fits in one: a path that spills into a second line was seen to
 // cost more than all its instructions.
 #if defined(__GNUC__)
-#define BRIVANE_OUT_OF_LINE __attribute__((noinline))
 #define BRIVANE_LINE_START __attribute__((aligned(64)))
 #define BRIVANE_LIKELY(x) __builtin_expect(!!(x), 1)
 #define BRIVANE_UNLIKELY(x) __builtin_expect(!!(x), 0)
 #else
-#define BRIVANE_OUT_OF_LINE
 #define BRIVANE_LINE_START
 #define BRIVANE_LIKELY(x) (x)
 #define BRIVANE_UNLIKELY(x) (x)
