@@ -24,7 +24,10 @@ namespace brivane {
 // Copies neither; never throws but for a key too long for the stack.
 class ItemKey {
  public:
-  ItemKey(const char* name, int index) {
+  ItemKey(const char* name, int index) : ItemKey(name, std::strlen(name), index) {}
+  // The same for a name of `length` bytes, name[length] its first NUL (an
+  // accessor measures its literal name at compile time).
+  ItemKey(const char* name, size_t length, int index) {
     char digits[12];
     size_t n = 0;
     unsigned magnitude =
@@ -34,7 +37,6 @@ class ItemKey {
       magnitude /= 10;
     } while (magnitude != 0);
     if (index < 0) digits[n++] = '-';
-    const size_t length = std::strlen(name);
     if (length + n >= sizeof m_short) {
       m_long.Format("%s%d", name, index);
       m_text = m_long.c_str();
@@ -441,16 +443,16 @@ void PutNumber(CParamStringArray&, const char*, const FieldKeys&, NoNumber<T>) {
 
 #define BRIVANE_DEFINE_INDEXED_FIELD(Class, Name, Key, Type)                                  \
   BRIVANE_FIELD_TYPE(Type) Class::Get##Name(int index) {                                      \
-    const ::brivane::ItemKey key(Key, index);                                                 \
+    const ::brivane::ItemKey key(Key, std::strlen(Key), index);                               \
     return ::brivane::GetField<BRIVANE_FIELD_TYPE(Type)>(m_params, key.c_str(), key.length(), \
                                                          key.c_str(), Key);                   \
   }                                                                                           \
   void Class::Put##Name(int index, const BRIVANE_FIELD_TYPE(Type) & value) {                  \
-    const ::brivane::ItemKey key(Key, index);                                                 \
+    const ::brivane::ItemKey key(Key, std::strlen(Key), index);                               \
     ::brivane::PutField(m_params, GetTagKeyS(), ::brivane::ItemKeys(key, Key), value);        \
   }                                                                                           \
   void Class::Put##Name(int index, ::brivane::NumberOf<BRIVANE_FIELD_TYPE(Type)> number) {    \
-    const ::brivane::ItemKey key(Key, index);                                                 \
+    const ::brivane::ItemKey key(Key, std::strlen(Key), index);                               \
     ::brivane::PutNumber<BRIVANE_FIELD_TYPE(Type)>(m_params, GetTagKeyS(),                    \
                                                    ::brivane::ItemKeys(key, Key), number);    \
   }                                                                                           \
