@@ -293,10 +293,8 @@ bool CParamStringArray::Grow() {
     char* block = heap ? static_cast<char*>(heap->Alloc(tableBytes + kFirstTextRun)) : nullptr;
     if (!block) return false;
     AdoptTable(block, kFirstCapacity, false);
-    if (m_runNext == m_runEnd) {
-      m_runNext = block + tableBytes;
-      m_runEnd = m_runNext + kFirstTextRun;
-    }
+    m_runNext = block + tableBytes;  // no run is open before the first table
+    m_runEnd = m_runNext + kFirstTextRun;
     return true;
   }
   const int capacity = m_capacity < kFirstCapacity ? kFirstCapacity : 2 * m_capacity;

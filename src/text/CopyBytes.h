@@ -10,24 +10,27 @@
 namespace brivane {
 namespace text {
 
+// Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as the first and
+// the last sizeof(Word), which overlap in the middle.
+template <class Word>
+inline void CopyEnds(char* to, const char* from, size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 // memcpy(to, from, n) for blocks that do not overlap. Keys and values are
-// mostly a few bytes, which two loads and two stores copy (overlapping in
-// the middle, never past either end) for less than a call would cost.
+// mostly a few bytes, which two loads and two stores copy (never past either
+// end) for less than a call would cost.
 inline void CopyBytes(char* to, const char* from, size_t n) {
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
+    CopyEnds<uint64_t>(to, from, n);
   } else if (n >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
+    CopyEnds<uint32_t>(to, from, n);
   } else {
     for (size_t i = 0; i < n; ++i) to[i] = from[i];
   }
